@@ -1,0 +1,215 @@
+// The plug-in object: one instance of the synthesizer. Z8 owns the edit buffer, the 512 stored
+// programs, the program position, the state word shared with the editor, the controller map,
+// the engine block with its voices and tables, the delay line, MIDI in and out and the voice
+// ring. Its member functions are defined in files by concern under src/synth and src/plugin.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "plugin/z8editor_link.h"
+#include "plugin/z8program.h"
+#include "plugin/z8ui_flags.h"
+#include "synth/spsc_queue.h"
+#include "synth/z8engine_state.h"
+#include "vst/audioeffect.h"
+
+class IMemoryFile;
+class IFileName;
+class TInOut;
+
+constexpr int32_t kNumPrograms = 512;
+constexpr int32_t kNumHostParams = 65;
+constexpr int32_t kNumParamValues = 68;    // 0..65 panel, 66 spare, 67 reference tone
+constexpr int32_t kNumStoredParams = 66;   // values kept in a program
+constexpr int32_t kNumControllerFunctions = 128;
+constexpr int32_t kMidiOutCapacity = 128;
+constexpr int32_t kNoEventFrame = 999999999;
+
+// A short MIDI message passed between threads (notes of the on-screen keyboard, voice-count
+// changes, outgoing MIDI made on the user-interface thread).
+struct Z8MidiMessage {
+  uint8_t status = 0;
+  int32_t data1 = 0;
+  int32_t data2 = 0;
+};
+
+class Z8 : public AudioEffectX {
+ public:
+  explicit Z8(audioMasterCallback audioMaster);
+  ~Z8() override;
+
+  // True when the constructor could build every member; the module entry refuses the object
+  // otherwise. The failure belongs to this one construction.
+  bool InitFailed() const { return initFailed; }
+
+  // --- Host overrides: parameters (parameter model) and host queries ---
+  void setParameter(int32_t index, float value) override;
+  float getParameter(int32_t index) override;
+  void getParameterLabel(int32_t index, char* label) override;
+  void getParameterDisplay(int32_t index, char* text) override;
+  void getParameterName(int32_t index, char* text) override;
+  int32_t getNumAutomatableParameters();
+  bool canParameterBeAutomated(int32_t index) override;
+  bool string2parameter(int32_t index, char* text) override;
+  bool getParameterProperties(int32_t index, VstParameterProperties* properties) override;
+  bool getOutputProperties(int32_t index, VstPinProperties* properties) override;
+  bool getEffectName(char* name) override;
+  bool getVendorString(char* text) override;
+  bool getProductString(char* text) override;
+  int32_t getVendorVersion() override;
+  intptr_t vendorSpecific(int32_t lArg1, intptr_t lArg2, void* ptrArg, float floatArg) override;
+  int32_t canDo(char* text) override;
+  int32_t getMidiProgramName(int32_t channel, void* midiProgramName) override;
+  int32_t getCurrentMidiProgram(int32_t channel, void* currentProgram) override;
+  int32_t getMidiProgramCategory(int32_t channel, void* category) override;
+  bool hasMidiProgramsChanged(int32_t channel) override;
+  bool getMidiKeyName(int32_t channel, void* keyName) override;
+  bool beginSetProgram() override;
+  bool endSetProgram() override;
+
+  // --- Host overrides: rendering, MIDI in, lifecycle ---
+  void process(float** inputs, float** outputs, int32_t sampleFrames) override;
+  void processReplacing(float** inputs, float** outputs, int32_t sampleFrames) override;
+  int32_t processEvents(VstEvents* events) override;
+  void setSampleRate(float rate) override;
+  void suspend() override;
+  void resume() override;
+
+  // --- Host overrides: programs and chunks ---
+  void setProgram(int32_t program) override;
+  void setProgramName(char* name) override;
+  void getProgramName(char* name) override;
+  bool getProgramNameIndexed(int32_t category, int32_t index, char* text) override;
+  int32_t getChunk(void** data, bool isPreset) override;
+  int32_t setChunk(void* data, int32_t byteSize, bool isPreset) override;
+
+  // --- Engine state and lifecycle ---
+  void InitEngine();
+  void UpdateRateCoefficients(float rate);
+  float Exp2Lookup(float x) const;
+
+  // --- Parameter model: global path ---
+  void UpdateDelayTaps();
+  void UpdateGainRamps();
+  void SetNoteClassTuning(int32_t pitchClass, float semitones);
+
+  // --- Voice allocation ---
+  void MoveVoiceAfter(int32_t anchor, int32_t voice);
+  void NoteOn(int32_t note, int32_t velocity);
+  void NoteOff(int32_t note, int32_t releaseVelocity);
+  void ReleaseVoice(int32_t voice, int32_t releaseVelocity);
+  int32_t StartVoice(int32_t voice, int32_t velocity);
+  void SetNumVoices(int32_t count);
+  void AllNotesOff();
+  void SustainPedal(int32_t value);
+  void SostenutoPedal(int32_t value);
+  void BankSelectMsb(int32_t value);
+  void BankSelectLsb(int32_t value);
+
+  // --- Rendering and MIDI in ---
+  void StartMidiLight();
+  void ProcessMidiUntil(int32_t frame);
+  void HandleMidiMessage(uint8_t status, uint8_t data1, uint8_t data2);
+
+  // --- MIDI out and patch import ---
+  void SendMidiOut(uint8_t status, int32_t data1, int32_t data2);
+  void ImportPatchDump(const uint8_t* data, int32_t size);
+
+  // Entry points for the user-interface thread (on-screen keyboard, voice-count display): the
+  // message is queued and handled by the audio thread at the start of its next block.
+  void PostUiMidi(uint8_t status, int32_t data1, int32_t data2);
+
+  // --- Program selection ---
+  void SelectProgramDigit(int32_t digit);
+  void SendProgramChange(int32_t program);
+  void GetCurrentProgram(Z8Program** program);
+  void SendAllControllers();
+
+  // --- Program sets, chunks, files ---
+  bool ReadPrograms(TInOut& stream, bool inChunk);
+  bool WritePrograms(TInOut& stream, IFileName* name, int32_t first, int32_t count, bool inChunk);
+  bool LoadFromStream(TInOut& stream, IFileName* name, bool inChunk);
+  int32_t LoadProgramsWithDialog();
+  int32_t SaveProgramsWithDialog();
+  int32_t SaveProgramsAs(int32_t kind);
+  void LoadDefaultFile();
+  int32_t LoadTuningFile();
+
+  // --- State bits shared with the editor ---
+  void ClearUiFlags() { uiFlags.store(0); }
+  void SetUiFlags(uint32_t mask) { uiFlags.fetch_or(mask); }
+  void ClearUiFlagBits(uint32_t mask) { uiFlags.fetch_and(~mask); }
+  bool HasUiFlags(uint32_t mask) const { return (uiFlags.load() & mask) != 0; }
+
+  // The editor, when one exists (the plain plug-in has none).
+  Z8EditorLink* EditorLink() const { return editorLink; }
+  void SetEditorLink(Z8EditorLink* link) { editorLink = link; }
+
+  // Sample rate and tables, read by tests and the editor.
+  float SampleRate() const { return sampleRate; }
+
+  // --- Members, in declaration order ---
+  Z8Program* programs = nullptr;
+  int32_t ccToFunction[kNumControllerFunctions] = {};
+  int32_t functionToCc[kNumControllerFunctions] = {};
+  int32_t functionTimes64[kNumControllerFunctions] = {};
+  int32_t vstToParam[kNumHostParams] = {};
+  int32_t paramToVst[kNumHostParams] = {};
+  int32_t paramTimes64[kNumHostParams] = {};
+  IMemoryFile* memoryFile = nullptr;
+  IFileName* chunkName = nullptr;
+  IFileName* lastFolder = nullptr;
+  Z8EngineState* engineBlock = nullptr;
+  Z8Voice** voiceTable = nullptr;
+  Z8EngineState* engine = nullptr;
+  float* exp2Slope = nullptr;
+  float* exp2Table = nullptr;
+  float* delayLine = nullptr;
+  float* paramValues = nullptr;
+  float* savedOutL = nullptr;
+  float* savedOutR = nullptr;
+  int32_t numVoices = 1;
+  int32_t eventIndex = 0;
+  int32_t nextEventFrame = kNoEventFrame;
+  int32_t midiLedCountdown = 0;
+  int32_t selBank = 0, selGroup = 0, selNumber = 0;
+  int32_t recordBank = 0, recordGroup = 0;
+  int32_t midiBank = 0;
+  std::atomic<uint32_t> uiFlags{0};
+  char editName[24] = {};
+  void* editorWindow = nullptr;
+  VstEvents* midiInEvents = nullptr;
+  VstTimeInfo* timeInfo = nullptr;
+  float lastTempo = 0.0f;
+  int32_t resizeAllowed = 1;
+  int32_t sustainPedal = 0;
+  int32_t midiOutCount = 0;
+  struct {
+    int32_t numEvents;
+    intptr_t reserved;
+    VstEvent* events[kMidiOutCapacity];
+  } midiOutEvents = {};
+  VstMidiEvent midiOutRecords[kMidiOutCapacity] = {};
+  int32_t ringNext[kMaxVoices] = {}, ringPrev[kMaxVoices] = {}, voiceNote[kMaxVoices] = {};
+  int32_t voiceSustained[kMaxVoices] = {}, voiceSostenuto[kMaxVoices] = {};
+  int32_t voiceKeyUp[kMaxVoices] = {};  // the key of the voice's note has been let go
+  int32_t freeTail = 0, ringHead = 0, lastUnisonNote = 0;
+
+  // Messages from the user-interface thread to the audio thread.
+  SpscQueue<Z8MidiMessage, 256> uiNoteQueue;     // notes and voice-count changes
+  SpscQueue<Z8MidiMessage, 256> uiMidiOutQueue;  // outgoing MIDI made by the editor
+
+ protected:
+  Z8EditorLink* editorLink = nullptr;
+  bool initFailed = false;
+};
+
+// The object that the module entry creates: a Z8 that also creates the editor and forwards every
+// parameter change to it.
+class Z8Edit : public Z8 {
+ public:
+  explicit Z8Edit(audioMasterCallback audioMaster);
+  ~Z8Edit() override;
+  void setParameter(int32_t index, float value) override;
+};
