@@ -1,0 +1,44 @@
+// Helpers shared by the parameter model and the voice allocation: the note-frequency and
+// level-rate lookups, the per-voice recomputations that several parameters trigger, the release
+// of one voice record and a few safe number conversions.
+#pragma once
+
+#include <cstdint>
+
+#include "plugin/z8.h"
+
+namespace z8model {
+
+// Truncates toward zero after clamping to [lo, hi]; NaN gives lo. Every conversion of a real
+// number to a whole number in the parameter model and the voice allocation goes through this.
+double TruncClamped(double x, double lo, double hi);
+int32_t TruncToInt(double x, int32_t lo, int32_t hi);
+
+// Pitch class 0..11 of a note value (trunc(note) mod 12, never negative).
+int32_t PitchClass(double note);
+
+// Frequency in Hz of the fractional MIDI note n.
+float NoteFrequency(const Z8& z, double note);
+// Rate per second of a level in dB: 1000 at 0 dB, a tenth for every 20 dB.
+float LevelRate(const Z8& z, double db);
+
+// Recomputations over all 32 voice records.
+void RepitchOscA(Z8& z);
+void RepitchOscB(Z8& z);
+void UpdateCutoffBase(Z8& z);
+
+// The glide step towards glideTarget (per 44-sample control tick).
+void UpdateGlideStep(Z8& z);
+
+// Release coefficients of the amplifier and filter envelopes, pushed into releasing voices.
+void UpdateAmpRelease(Z8& z);
+void UpdateFilterRelease(Z8& z);
+
+// Puts one voice record's two envelopes into their release stage.
+void EnterRelease(const Z8EngineState& e, Z8Voice& voice);
+
+// Conversions by concern; each answers true when it handled the index.
+bool ApplyVoiceParameter(Z8& z, int32_t index, double v);
+bool ApplyGlobalParameter(Z8& z, int32_t index, double v);
+
+}  // namespace z8model
