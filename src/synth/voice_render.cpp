@@ -1,0 +1,2 @@
+// The voice part of the control tick.
+#include "plugin/z8.h"
