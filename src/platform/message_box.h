@@ -1,0 +1,68 @@
+// Message boxes of the desktop: the service interface, the Linux service (zenity or kdialog)
+// and a fake that tests install to see and answer the boxes that the code shows.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum class BoxButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class BoxIcon { None, Warning, Information };
+// Failed: the box could not be shown (no tool, tool failed).
+enum class BoxAnswer { Ok, Cancel, Yes, No, Failed };
+
+struct BoxRequest {
+  std::string text;
+  std::string title;
+  BoxButtons buttons = BoxButtons::Ok;
+  BoxIcon icon = BoxIcon::None;
+  bool takesFocus = true;
+};
+
+class IMessageBoxService {
+ public:
+  virtual ~IMessageBoxService() = default;
+  // Shows the box modally and waits for the user's answer.
+  virtual BoxAnswer Show(const BoxRequest& request) = 0;
+};
+
+// True when no box or dialog may be shown: ZEL88_HEADLESS=1, or neither DISPLAY nor
+// WAYLAND_DISPLAY is set.
+bool IsHeadless();
+
+// The answer a box gives when nobody can answer it: as if cancelled (No for Yes/No boxes, OK for
+// boxes that only have OK).
+BoxAnswer CancelledAnswer(BoxButtons buttons);
+
+// Runs zenity, else kdialog. Headless: writes the box to stderr and answers as cancelled.
+class LinuxMessageBoxService : public IMessageBoxService {
+ public:
+  BoxAnswer Show(const BoxRequest& request) override;
+};
+
+// The service every caller uses; the Linux service unless another one was installed.
+IMessageBoxService& ActiveMessageBox();
+// Installs a service (null: back to the Linux service); returns the one that was active.
+IMessageBoxService* SetMessageBoxService(IMessageBoxService* service);
+
+// Records every box and answers from a queue (then with defaultAnswer). Installs itself as the
+// active service while it lives.
+class FakeMessageBoxService : public IMessageBoxService {
+ public:
+  FakeMessageBoxService();
+  ~FakeMessageBoxService() override;
+  FakeMessageBoxService(const FakeMessageBoxService&) = delete;
+  FakeMessageBoxService& operator=(const FakeMessageBoxService&) = delete;
+
+  BoxAnswer Show(const BoxRequest& request) override;
+
+  std::vector<BoxRequest> shown;
+  std::vector<BoxAnswer> answers;  // consumed from the front
+  BoxAnswer defaultAnswer = BoxAnswer::Ok;
+
+ private:
+  IMessageBoxService* previous_;
+};
+
+}  // namespace platform

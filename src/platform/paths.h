@@ -1,0 +1,15 @@
+// Well-known paths of the running system: the module's own file and the temporary folder.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// The full, resolved path of the module (the shared object or program) that holds this code;
+// empty when it can't be found.
+std::string ModulePath();
+
+// $TMPDIR when it is set and not empty, else "/tmp"; without a trailing "/".
+std::string TempFolderPath();
+
+}  // namespace platform
