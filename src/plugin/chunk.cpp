@@ -1,8 +1,153 @@
-// The host chunk: the plug-in's whole state for one program or for the bank.
+// The host chunk: the plug-in's whole state for one program (isPreset) or with the whole bank.
+// The chunk is built in the plug-in's memory file, whose block the host keeps until the next
+// getChunk; a chunk is read through a memory file of its own, so that reading never touches
+// that block's owner. A chunk is parsed whole before anything of it is applied.
+#include <cmath>
+#include <cstring>
+
+#include "core/ifilename.h"
+#include "core/imemoryfile.h"
+#include "core/tbase.h"
+#include "plugin/file_header.h"
+#include "plugin/program_messages.h"
+#include "plugin/program_set.h"
 #include "plugin/z8.h"
 
-int32_t Z8::getChunk(void** data, bool) {
-  if (data) *data = nullptr;
-  return 0;
+namespace {
+
+constexpr int32_t kParamMasterTune = 62;
+constexpr int32_t kParamVolume = 63;
+constexpr int32_t kParamVoiceCount = 68;
+constexpr int32_t kChunkValues = 67;  // parameters 0..66
+constexpr int32_t kTuningClasses = 12;
+constexpr uint32_t kHeaderBytes = 5;
+
+// Everything a chunk carries, as read.
+struct ChunkScratch {
+  float masterTune = 0, volume = 0, voiceCount = 0;
+  int32_t program = 0;
+  float values[kChunkValues] = {};
+  char name[24] = {};
+  bool hasPrograms = false;
+  Z8ProgramSetScratch programs;
+  bool hasTuning = false;
+  float tuning[kTuningClasses] = {};
+};
+
+enum class ParseResult { Refused, BadBody, Good };
+
+ParseResult ParseChunk(TInOut& s, uint32_t byteSize, bool isPreset, const Z8Program* existing,
+                       ChunkScratch& c) {
+  if (!ReadFileHeader(s)) return ParseResult::Refused;
+  float reserved = 0;
+  if (!ReadF32(s, c.masterTune) || !ReadF32(s, c.volume) || !ReadF32(s, reserved) ||
+      !ReadF32(s, c.voiceCount) || !ReadI32(s, c.program)) {
+    return ParseResult::BadBody;
+  }
+  if (c.program < 0 || c.program >= kNumPrograms) c.program = 0;
+  if (s.ReadFloats(c.values, kChunkValues) != static_cast<uint32_t>(kChunkValues)) {
+    return ParseResult::BadBody;
+  }
+  if (!ReadName(s, c.name, 22)) return ParseResult::BadBody;
+  if (!isPreset) {
+    // The selection of the chunk's program comes first, so a set of fewer than 512 programs
+    // goes where that program lies.
+    const int32_t p = c.program;
+    const int32_t bank = p / 64, group = (p % 64) / 8, number = p % 8;
+    if (!ParseProgramSet(s, true, existing, bank, group, number, c.programs)) {
+      return ParseResult::BadBody;
+    }
+    c.hasPrograms = true;
+  }
+  int32_t editorSize = 0;
+  if (!ReadI32(s, editorSize)) return ParseResult::BadBody;
+  IMemoryFile* memory = dynamic_cast<IMemoryFile*>(&s);
+  if (memory && memory->GetPosition() < byteSize) {
+    if (s.ReadFloats(c.tuning, kTuningClasses) != static_cast<uint32_t>(kTuningClasses)) {
+      return ParseResult::BadBody;
+    }
+    c.hasTuning = true;
+  }
+  return ParseResult::Good;
 }
-int32_t Z8::setChunk(void*, int32_t, bool) { return 0; }
+
+}  // namespace
+
+int32_t Z8::getChunk(void** data, bool isPreset) {
+  if (!data) return 0;
+  *data = nullptr;
+  try {
+    if (!memoryFile || !chunkName || !paramValues || !programs || !engine) return 0;
+    memoryFile->Close();
+    memoryFile->ClearFailures();
+    if (!memoryFile->OpenWrite(chunkName)) return 0;
+    TInOut& s = *memoryFile;
+    WriteFileHeader(s);
+    s << getParameter(kParamMasterTune) << getParameter(kParamVolume) << 0.0f
+      << getParameter(kParamVoiceCount) << curProgram;
+    s.WriteFloats(paramValues, kChunkValues);
+    char name[32] = {};
+    getProgramName(name);
+    s << TStr(name);
+    if (!isPreset) WritePrograms(s, chunkName, 0, kNumPrograms, true);
+    s << static_cast<int32_t>(HasUiFlags(kUiEnlarged) ? 1 : 0);
+    s.WriteFloats(engine->noteClassTuning, kTuningClasses);
+    void* block = nullptr;
+    uint32_t size = 0;
+    if (s.WriteFailed() || !memoryFile->GetFileName()->GetMemory(block, size) || !block ||
+        size > static_cast<uint32_t>(INT32_MAX)) {
+      memoryFile->Close();
+      return 0;
+    }
+    *data = block;
+    return static_cast<int32_t>(size);
+  } catch (...) {
+    *data = nullptr;
+    return 0;
+  }
+}
+
+int32_t Z8::setChunk(void* data, int32_t byteSize, bool isPreset) {
+  try {
+    if (!data || byteSize < static_cast<int32_t>(kHeaderBytes) || !programs || !paramValues) {
+      return 0;
+    }
+    EPtr<IFileName> name;
+    EPtr<IMemoryFile> reader;
+    name->SetMemory(data, static_cast<uint32_t>(byteSize));
+    if (!reader->OpenRead(name.Get())) return 0;
+
+    ChunkScratch c;
+    const ParseResult parsed =
+        ParseChunk(*reader.Get(), static_cast<uint32_t>(byteSize), isPreset, programs, c);
+    reader->Close();
+    if (parsed == ParseResult::Refused) return 0;
+    if (parsed == ParseResult::BadBody) {
+      ShowProgramMessage(kLoadProgramFileFailed, kMessageWarning);
+      return 0;
+    }
+
+    // Values that aren't numbers are skipped: the current value stays.
+    if (std::isfinite(c.masterTune)) setParameter(kParamMasterTune, c.masterTune);
+    if (std::isfinite(c.volume)) setParameter(kParamVolume, c.volume);
+    setProgram(c.program);
+    for (int32_t i = 0; i < kChunkValues; ++i) {
+      if (std::isfinite(c.values[i])) setParameter(i, c.values[i]);
+    }
+    if (c.hasPrograms) ApplyProgramSet(c.programs, programs);
+    if (c.hasTuning) {
+      for (int32_t i = 0; i < kTuningClasses; ++i) {
+        if (std::isfinite(c.tuning[i])) SetNoteClassTuning(i, c.tuning[i]);
+      }
+    }
+    setProgramName(c.name);
+    if (std::isfinite(c.voiceCount)) {
+      setParameter(kParamVoiceCount, std::fmin(std::fmax(c.voiceCount, 1.0f), 32.0f));
+    }
+    if (editorLink) editorLink->PostUpdate();
+    SetUiFlags(kUiChunkRestored);
+    return 1;
+  } catch (...) {
+    return 0;
+  }
+}

@@ -125,6 +125,10 @@ class Z8 : public AudioEffectX {
   void SendProgramChange(int32_t program);
   void GetCurrentProgram(Z8Program** program);
   void SendAllControllers();
+  // Loads record p into the edit buffer and moves the position to it, unconditionally.
+  void LoadProgram(int32_t p);
+  // Loads the current program again once (after a file load replaced the records).
+  void ReloadCurrentProgram();
 
   // --- Program sets, chunks, files ---
   bool ReadPrograms(TInOut& stream, bool inChunk);

@@ -22,4 +22,6 @@ class Z8EditorLink {
   // User-interface thread: show the about screen; enlarge the panel.
   virtual void ShowAbout(bool show) = 0;
   virtual void Enlarge() = 0;
+  // Any thread: switch off the eight program-number buttons (a selection then lights one).
+  virtual void ClearNumberButtons() {}
 };
