@@ -1,0 +1,100 @@
+// Raw file operations, folder listing, paths and starting programs.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/disk_file.h"
+#include "platform/folder_listing.h"
+#include "platform/paths.h"
+#include "platform/spawn.h"
+#include "temp_folder.h"
+
+using namespace platform;
+
+TEST(LockedOpen, ModesConflictAsShareModesDo) {
+  TempFolder t;
+  t.WriteFile("f", "data");
+  std::string f = t / "f";
+  int reader = OpenLocked(f, OpenMode::Read);
+  ASSERT_GE(reader, 0);
+  int second = OpenLocked(f, OpenMode::Read);
+  EXPECT_GE(second, 0);
+  EXPECT_LT(OpenLocked(f, OpenMode::Write), 0);
+  CloseFile(reader);
+  CloseFile(second);
+  int writer = OpenLocked(f, OpenMode::ReadWrite);
+  ASSERT_GE(writer, 0);
+  EXPECT_LT(OpenLocked(f, OpenMode::Read), 0);
+  // A refused writer must not have emptied the file.
+  EXPECT_LT(OpenLocked(f, OpenMode::Write), 0);
+  EXPECT_EQ(std::filesystem::file_size(f), 4u);
+  CloseFile(writer);
+  EXPECT_LT(OpenLocked(t.path, OpenMode::Read), 0);
+  EXPECT_LT(OpenLocked(t / "missing", OpenMode::Read), 0);
+}
+
+TEST(LockedOpen, ReadsAndWritesWhole) {
+  TempFolder t;
+  int fd = OpenLocked(t / "f", OpenMode::ReadWrite);
+  ASSERT_GE(fd, 0);
+  std::string big(1 << 20, 'x');
+  ASSERT_TRUE(WriteFully(fd, big.data(), big.size()));
+  EXPECT_EQ(Tell(fd), 1 << 20);
+  ASSERT_TRUE(SeekTo(fd, 0));
+  std::string back(big.size() + 10, '\0');
+  EXPECT_EQ(ReadFully(fd, back.data(), back.size()), 1 << 20);
+  CloseFile(fd);
+}
+
+TEST(RenameNoReplace, NeverReplacesAnExistingFile) {
+  TempFolder t;
+  t.WriteFile("a", "A");
+  t.WriteFile("b", "B");
+  EXPECT_FALSE(RenameNoReplace(t / "a", t / "b"));
+  EXPECT_TRUE(PathExists(t / "a"));
+  EXPECT_TRUE(RenameNoReplace(t / "a", t / "c"));
+  EXPECT_FALSE(PathExists(t / "a"));
+  EXPECT_TRUE(IsRegularFile(t / "c"));
+}
+
+TEST(ListFolder, SortedWithoutDotsAndLinksAreNoFolders) {
+  TempFolder t;
+  t.WriteFile("b.txt", "");
+  t.WriteFile("A/x", "");
+  t.WriteFile("c/y", "");
+  std::filesystem::create_directory_symlink(t / "c", t / "link");
+  auto entries = ListFolder(t.path);
+  ASSERT_TRUE(entries);
+  std::string order;
+  for (const FolderEntry& e : *entries) order += e.name + (e.isFolder ? "/ " : " ");
+  EXPECT_EQ(order, "A/ b.txt c/ link ");
+  EXPECT_FALSE(ListFolder(t / "missing"));
+}
+
+TEST(Paths, TempFolderFromTmpdir) {
+  {
+    ScopedEnv e("TMPDIR", "/var/tmp/");
+    EXPECT_EQ(TempFolderPath(), "/var/tmp");
+  }
+  ScopedEnv e("TMPDIR", nullptr);
+  EXPECT_EQ(TempFolderPath(), "/tmp");
+}
+
+TEST(Paths, ModulePathIsTheResolvedProgram) {
+  char self[4096];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  ASSERT_GT(n, 0);
+  self[n] = '\0';
+  EXPECT_EQ(ModulePath(), self);
+}
+
+TEST(Spawn, ArgumentsReachTheProgramUnchanged) {
+  auto run = RunAndCapture({"printf", "%s|", "$(echo no)", "a b;c", "--x=y"});
+  ASSERT_TRUE(run);
+  EXPECT_EQ(run->exitCode, 0);
+  EXPECT_EQ(run->output, "$(echo no)|a b;c|--x=y|");
+  EXPECT_FALSE(RunAndCapture({"/nonexistent/program"}));
+  EXPECT_TRUE(HaveProgram("sh"));
+  EXPECT_FALSE(HaveProgram("no-such-program-zel88"));
+}
