@@ -1,0 +1,83 @@
+// The drawing context handed to views: draws with Cairo into the frame's image (marking what
+// it touched for the window to show), answers the live mouse buttons and pointer position of
+// the frame's window, and records every drawing call in the frame's draw log when the frame
+// keeps one (the offscreen window does).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "gui/gui_types.h"
+
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
+class CFrame;
+
+enum CTxtFace : int32_t { kNormalFace = 0, kBoldFace = 1, kItalicFace = 2 };
+
+// One drawing call, as the draw log keeps it.
+struct CDrawCall {
+  enum Kind { kImage, kString, kFillRect, kFrameRect } kind = kImage;
+  int32_t resourceId = 0;  // images: the bitmap's resource id
+  CRect rect;              // the rectangle asked for
+  CPoint offset;           // images: the source offset asked for
+  CRect drawn;             // images: the part actually drawn after clipping (may be empty)
+  std::string text;        // strings
+  CColor color;            // strings: font colour; rectangles: fill or frame colour
+};
+
+class CDrawContext {
+ public:
+  explicit CDrawContext(CFrame* frame);
+  ~CDrawContext();
+
+  CDrawContext(const CDrawContext&) = delete;
+  CDrawContext& operator=(const CDrawContext&) = delete;
+
+  // Live state of the pointer: kLButton, kMButton, kRButton, kShift, kControl, kAlt bits.
+  int32_t getMouseButtons();
+  // Pointer position in frame coordinates.
+  void getMouseLocation(CPoint& point);
+
+  void setFont(CFont font, int32_t size = 0, int32_t style = kNormalFace);
+  CFont getFont() const { return font; }
+  // The pixel size the current font draws at.
+  int32_t getFontSize() const;
+  void setFontColor(CColor color) { fontColor = color; }
+  CColor getFontColor() const { return fontColor; }
+  void setFillColor(CColor color) { fillColor = color; }
+  void setFrameColor(CColor color) { frameColor = color; }
+  void setLineWidth(int32_t width) { lineWidth = width < 1 ? 1 : width; }
+
+  void fillRect(const CRect& rect);
+  void drawRect(const CRect& rect);  // outline inside the rectangle
+  // Text in one line, clipped to rect and centred vertically; opaque fills rect with the fill
+  // colour first.
+  void drawString(const char* string, const CRect& rect, bool opaque = false,
+                  CHoriTxtAlign hAlign = kCenterText);
+  int32_t getStringWidth(const char* string);
+
+  CFrame* getFrame() const { return frame; }
+
+  // Opaque copy of part of an image (CBitmap::draw); clipped to the image and to rect.
+  void drawImage(cairo_surface_t* image, int32_t resourceId, int32_t imageWidth,
+                 int32_t imageHeight, const CRect& rect, const CPoint& offset);
+
+ private:
+  cairo_t* begin();  // a cairo context on the frame's current image, or null
+  void end(cairo_t* cr, const CRect& touched);
+  void applyFont(cairo_t* cr);
+  void log(const CDrawCall& call);
+
+  CFrame* frame;
+  CFont font = kSystemFont;
+  int32_t fontSize = 0;
+  int32_t fontStyle = kNormalFace;
+  CColor fontColor = kWhiteCColor;
+  CColor fillColor = kBlackCColor;
+  CColor frameColor = kBlackCColor;
+  int32_t lineWidth = 1;
+};
+
+// The pixel size of a toolkit font.
+int32_t FontPixelSize(CFont font);
