@@ -49,14 +49,20 @@ class EPtr {
             CheckPointer(NewObjectOf(static_cast<T*>(nullptr)), __FILE__, __LINE__))) {}
   // Takes ownership of an object made by a factory that needs arguments.
   explicit EPtr(T* object) : p(object) {}
-  virtual ~EPtr() noexcept(false) {
-    CleanupGuard([this] {
+  // Frees the object inside the clean-up guard. It never throws: an EPtr is a member of objects
+  // whose destructors must not throw, so a failure while freeing is dropped (close a file
+  // explicitly to learn whether closing failed).
+  virtual ~EPtr() {
+    ++gCleanupDepth;
+    try {
       if (p) {
         T* q = p;
         p = nullptr;
         q->Destroy();
       }
-    });
+    } catch (...) {
+    }
+    --gCleanupDepth;
   }
   EPtr(const EPtr&) = delete;
   EPtr& operator=(const EPtr&) = delete;

@@ -133,6 +133,14 @@ class TMemoryFile : public TBase, public virtual IMemoryFile {
   // Grows by one block per step until the buffer holds needed bytes; on failure shows the
   // out-of-memory box, keeps the last completed step and marks the write failure.
   bool GrowTo(uint32_t needed) {
+    if (capacity >= needed) return true;
+    uint64_t blocksNeeded = (static_cast<uint64_t>(needed) + kBlockSize - 1) / kBlockSize;
+    if (blocksNeeded * kBlockSize > UINT32_MAX) {
+      // No buffer of whole blocks with 32-bit offsets can hold it.
+      SetWriteFailed();
+      ShowOutOfMemory();
+      return false;
+    }
     while (capacity < needed) {
       uint64_t next = (static_cast<uint64_t>(blockCount) + 1) * kBlockSize;
       unsigned char* grown = next > UINT32_MAX ? nullptr : new (std::nothrow) unsigned char[next];

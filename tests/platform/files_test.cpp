@@ -13,7 +13,7 @@
 using namespace platform;
 
 TEST(LockedOpen, ModesConflictAsShareModesDo) {
-  TempFolder t;
+  ScratchFolder t;
   t.WriteFile("f", "data");
   std::string f = t / "f";
   int reader = OpenLocked(f, OpenMode::Read);
@@ -35,7 +35,7 @@ TEST(LockedOpen, ModesConflictAsShareModesDo) {
 }
 
 TEST(LockedOpen, ReadsAndWritesWhole) {
-  TempFolder t;
+  ScratchFolder t;
   int fd = OpenLocked(t / "f", OpenMode::ReadWrite);
   ASSERT_GE(fd, 0);
   std::string big(1 << 20, 'x');
@@ -48,7 +48,7 @@ TEST(LockedOpen, ReadsAndWritesWhole) {
 }
 
 TEST(RenameNoReplace, NeverReplacesAnExistingFile) {
-  TempFolder t;
+  ScratchFolder t;
   t.WriteFile("a", "A");
   t.WriteFile("b", "B");
   EXPECT_FALSE(RenameNoReplace(t / "a", t / "b"));
@@ -59,7 +59,7 @@ TEST(RenameNoReplace, NeverReplacesAnExistingFile) {
 }
 
 TEST(ListFolder, SortedWithoutDotsAndLinksAreNoFolders) {
-  TempFolder t;
+  ScratchFolder t;
   t.WriteFile("b.txt", "");
   t.WriteFile("A/x", "");
   t.WriteFile("c/y", "");

@@ -61,7 +61,7 @@ TEST(SettingsText, BrokenLinesAreSkipped) {
 
 class SettingsFile : public ::testing::Test {
  protected:
-  TempFolder home;
+  ScratchFolder home;
   ScopedEnv xdg{"XDG_CONFIG_HOME", home.path.c_str()};
   FileSettingsStore store;
   std::string file = home / "Velmora/Zel-88.conf";

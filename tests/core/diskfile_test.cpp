@@ -1,0 +1,136 @@
+// Disk files: the three opens and their locks, reads and writes, positions, and the file errors.
+#include "core/ifile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/temp_folder.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The text of the pending error after the statement raised.
+template <class F>
+std::string RaisedText(F&& statement) {
+  try {
+    statement();
+  } catch (const TCoreError&) {
+    return gPendingError ? gPendingError->GetText().GetPtr() : "(none)";
+  }
+  return "(nothing raised)";
+}
+
+}  // namespace
+
+class DiskFile : public ::testing::Test {
+ protected:
+  IFileName* Name(const std::string& leaf) {
+    name.Get()->SetFullName((t / leaf).c_str());
+    return name.Get();
+  }
+  ScratchFolder t;
+  EPtr<IFileName> name;
+  EPtr<IFile> file;
+  EPtr<IFile> other;
+};
+
+TEST_F(DiskFile, OpenReadOfAMissingFileRaisesWithTheFullName) {
+  EXPECT_EQ(RaisedText([&] { file.Get()->OpenRead(Name("def.z8a")); }),
+            "Cannot open file " + (t / "def.z8a") + ".");
+  EXPECT_FALSE(file.Get()->IsOpen());
+  EXPECT_TRUE(file.Get()->GetName().IsEmpty());
+}
+
+TEST_F(DiskFile, OpenModesKeepOrEmptyTheContents) {
+  t.WriteFile("a.z8p", "0123456789");
+  ASSERT_TRUE(file.Get()->OpenReadWrite(Name("a.z8p")));
+  EXPECT_EQ(file.Get()->GetPosition(), 0u);
+  file.Get()->Close();
+  EXPECT_EQ(ReadFile(t / "a.z8p"), "0123456789");
+  ASSERT_TRUE(file.Get()->OpenWrite(Name("a.z8p")));
+  file.Get()->Close();
+  EXPECT_EQ(ReadFile(t / "a.z8p"), "");
+  ASSERT_TRUE(file.Get()->OpenReadWrite(Name("new.z8p")));
+  EXPECT_TRUE(std::filesystem::exists(t / "new.z8p"));
+  EXPECT_STREQ(file.Get()->GetName().GetPtr(), (t / "new.z8p").c_str());
+}
+
+TEST_F(DiskFile, LocksActAsShareModes) {
+  t.WriteFile("a.z8p", "data");
+  EPtr<IFileName> same;
+  same.Get()->SetFullName((t / "a.z8p").c_str());
+  ASSERT_TRUE(file.Get()->OpenRead(Name("a.z8p")));
+  EXPECT_TRUE(other.Get()->OpenRead(same.Get()));
+  other.Get()->Close();
+  EXPECT_NE(RaisedText([&] { other.Get()->OpenWrite(same.Get()); }), "(nothing raised)");
+  EXPECT_EQ(ReadFile(t / "a.z8p"), "data");  // the refused writer emptied nothing
+  file.Get()->Close();
+  ASSERT_TRUE(file.Get()->OpenWrite(name.Get()));
+  EXPECT_EQ(RaisedText([&] { other.Get()->OpenRead(same.Get()); }),
+            "Cannot open file " + (t / "a.z8p") + ".");
+}
+
+TEST_F(DiskFile, ReadsComeUpShortAtTheEndWithoutError) {
+  t.WriteFile("a", "abcd");
+  name.Get()->SetFolder(t.path.c_str());
+  name.Get()->SetName("a");
+  ASSERT_TRUE(file.Get()->OpenRead(name.Get()));
+  char buffer[10];
+  EXPECT_EQ(file.Get()->Read(buffer, 10), 4u);
+  EXPECT_EQ(file.Get()->Read(buffer, 10), 0u);
+  EXPECT_TRUE(file.Get()->ReadFailed());
+}
+
+TEST_F(DiskFile, PositionsAndWrites) {
+  ASSERT_TRUE(file.Get()->OpenReadWrite(Name("a.z8p")));
+  file.Get()->Write("0123456789ab", 12);
+  EXPECT_EQ(file.Get()->GetPosition(), 12u);
+  file.Get()->SetPosition(4);
+  char buffer[3];
+  EXPECT_EQ(file.Get()->Read(buffer, 3), 3u);
+  EXPECT_EQ(std::string(buffer, 3), "456");
+  ASSERT_TRUE(file.Get()->OpenWrite(name.Get()));
+  EXPECT_EQ(RaisedText([&] { file.Get()->Read(buffer, 3); }),
+            "Error while reading file " + (t / "a.z8p") + ".");
+  file.Get()->Close();
+  EXPECT_EQ(RaisedText([&] { file.Get()->Write("x", 1); }),
+            "Error while writing file " + (t / "a.z8p") + ".");
+  EXPECT_EQ(RaisedText([&] { file.Get()->GetPosition(); }),
+            "Error while accessing file " + (t / "a.z8p") + ".");
+}
+
+TEST_F(DiskFile, AFailedWriteRaises) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  name.Get()->SetFullName("/dev/full");
+  ASSERT_TRUE(file.Get()->OpenWrite(name.Get()));
+  EXPECT_EQ(RaisedText([&] { file.Get()->Write("x", 1); }), "Error while writing file /dev/full.");
+}
+
+TEST_F(DiskFile, AFailedOpenKeepsTheLastNameAndReopeningClosesFirst) {
+  t.WriteFile("a.z8p", "A");
+  t.WriteFile("b.z8p", "B");
+  ASSERT_TRUE(file.Get()->OpenReadWrite(Name("a.z8p")));
+  ASSERT_TRUE(file.Get()->OpenRead(Name("b.z8p")));
+  // a.z8p was closed by the reopen, so its exclusive lock is gone.
+  EXPECT_TRUE(other.Get()->OpenReadWrite(Name("a.z8p")));
+  other.Get()->Close();
+  RaisedText([&] { file.Get()->OpenRead(Name("missing.z8p")); });
+  EXPECT_FALSE(file.Get()->IsOpen());
+  EXPECT_STREQ(file.Get()->GetName().GetPtr(), (t / "b.z8p").c_str());
+  EXPECT_EQ(file.Get()->GetFileName()->GetKind(), kFileKindProgram);
+}
+
+TEST_F(DiskFile, FolderIsNotOpened) {
+  name.Get()->SetFolder(t.path.c_str());
+  EXPECT_EQ(RaisedText([&] { file.Get()->OpenRead(name.Get()); }),
+            "Cannot open file " + t.path + ".");
+}
