@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -130,7 +131,7 @@ bool MakeFolder(const std::string& path) {
   return errno == EEXIST && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::map<std::string, SettingValue> Load(const std::string& file) {
+SettingMap Load(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return {};
   std::stringstream text;
@@ -157,7 +158,7 @@ class WriteLock {
   int fd_;
 };
 
-bool Store(const std::string& file, const std::map<std::string, SettingValue>& values) {
+bool Store(const std::string& file, const SettingMap& values) {
   std::string temp = file + ".tmp" + std::to_string(getpid());
   int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return false;
@@ -186,21 +187,26 @@ bool Modify(const std::optional<std::string>& file, Change change) {
   if (!file) return false;
   WriteLock lock(*file);
   if (!lock.Held()) return false;
-  std::map<std::string, SettingValue> values = Load(*file);
+  SettingMap values = Load(*file);
   change(values);
   return Store(*file, values);
 }
 
 }  // namespace
 
-std::string SettingKey(const std::string& name) {
-  std::string key = name;
-  for (char& c : key)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return key;
+bool CaselessLess::operator()(const std::string& a, const std::string& b) const {
+  auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) {
+    return lower(static_cast<unsigned char>(x)) < lower(static_cast<unsigned char>(y));
+  });
 }
 
-std::string EncodeSettings(const std::map<std::string, SettingValue>& values) {
+void PutSetting(SettingMap& values, const std::string& name, const SettingValue& value) {
+  values.erase(name);
+  values.emplace(name, value);
+}
+
+std::string EncodeSettings(const SettingMap& values) {
   std::string out = "# Zel-88 settings: name, type, value; written by the program\n";
   for (const auto& [name, value] : values) {
     Escape(out, name);
@@ -211,8 +217,8 @@ std::string EncodeSettings(const std::map<std::string, SettingValue>& values) {
   return out;
 }
 
-std::map<std::string, SettingValue> DecodeSettings(const std::string& text) {
-  std::map<std::string, SettingValue> values;
+SettingMap DecodeSettings(const std::string& text) {
+  SettingMap values;
   std::istringstream lines(text);
   std::string line;
   while (std::getline(lines, line)) {
@@ -224,7 +230,7 @@ std::map<std::string, SettingValue> DecodeSettings(const std::string& text) {
     std::optional<std::string> name = Unescape(line.substr(0, tab1));
     std::optional<SettingValue> value =
         DecodeValue(line.substr(tab1 + 1, tab2 - tab1 - 1), line.substr(tab2 + 1));
-    if (name && !name->empty() && value) values[SettingKey(*name)] = *value;
+    if (name && !name->empty() && value) PutSetting(values, *name, *value);
   }
   return values;
 }
@@ -248,8 +254,8 @@ std::optional<SettingValue> FileSettingsStore::Read(const std::string& product,
                                                     const std::string& name) {
   std::optional<std::string> file = FileFor(product);
   if (!file) return std::nullopt;
-  std::map<std::string, SettingValue> values = Load(*file);
-  auto it = values.find(SettingKey(name));
+  SettingMap values = Load(*file);
+  auto it = values.find(name);
   if (it == values.end()) return std::nullopt;
   return it->second;
 }
@@ -257,11 +263,11 @@ std::optional<SettingValue> FileSettingsStore::Read(const std::string& product,
 bool FileSettingsStore::Write(const std::string& product, const std::string& name,
                               const SettingValue& value) {
   if (name.empty()) return false;
-  return Modify(FileFor(product), [&](auto& values) { values[SettingKey(name)] = value; });
+  return Modify(FileFor(product), [&](auto& values) { PutSetting(values, name, value); });
 }
 
 bool FileSettingsStore::Remove(const std::string& product, const std::string& name) {
-  return Modify(FileFor(product), [&](auto& values) { values.erase(SettingKey(name)); });
+  return Modify(FileFor(product), [&](auto& values) { values.erase(name); });
 }
 
 ISettingsStore& ActiveSettingsStore() {
@@ -290,7 +296,7 @@ std::optional<SettingValue> MemorySettingsStore::Read(const std::string& product
                                                       const std::string& name) {
   auto key = keys.find(product);
   if (key == keys.end()) return std::nullopt;
-  auto it = key->second.find(SettingKey(name));
+  auto it = key->second.find(name);
   if (it == key->second.end()) return std::nullopt;
   return it->second;
 }
@@ -299,14 +305,14 @@ bool MemorySettingsStore::Write(const std::string& product, const std::string& n
                                 const SettingValue& value) {
   auto key = keys.find(product);
   if (key == keys.end() || name.empty()) return false;
-  key->second[SettingKey(name)] = value;
+  PutSetting(key->second, name, value);
   return true;
 }
 
 bool MemorySettingsStore::Remove(const std::string& product, const std::string& name) {
   auto key = keys.find(product);
   if (key == keys.end()) return false;
-  return key->second.erase(SettingKey(name)) > 0;
+  return key->second.erase(name) > 0;
 }
 
 }  // namespace platform

@@ -51,11 +51,18 @@ class FileSettingsStore : public ISettingsStore {
   std::string vendor_;
 };
 
+// Orders names without regard to ASCII case, so that names compare case-insensitively but
+// keep the spelling they were written with.
+struct CaselessLess {
+  bool operator()(const std::string& a, const std::string& b) const;
+};
+typedef std::map<std::string, SettingValue, CaselessLess> SettingMap;
+
 // Settings file text form, shared by the store and its tests.
-std::string EncodeSettings(const std::map<std::string, SettingValue>& values);
-std::map<std::string, SettingValue> DecodeSettings(const std::string& text);
-// The key under which a name is kept: ASCII lower case.
-std::string SettingKey(const std::string& name);
+std::string EncodeSettings(const SettingMap& values);
+SettingMap DecodeSettings(const std::string& text);
+// Replaces a value under any spelling of its name by one under this spelling.
+void PutSetting(SettingMap& values, const std::string& name, const SettingValue& value);
 
 ISettingsStore& ActiveSettingsStore();
 // Installs a store (null: back to the file store); returns the one that was active.
@@ -76,7 +83,7 @@ class MemorySettingsStore : public ISettingsStore {
   bool Remove(const std::string& product, const std::string& name) override;
 
   bool failOpen = false;  // makes OpenKey fail
-  std::map<std::string, std::map<std::string, SettingValue>> keys;
+  std::map<std::string, SettingMap> keys;
 
  private:
   ISettingsStore* previous_;

@@ -29,8 +29,8 @@ SettingValue Str(const std::string& text) {
 }  // namespace
 
 TEST(SettingsText, ValuesSurviveTheTextForm) {
-  std::map<std::string, SettingValue> values = {
-      {"installdir", Str("/home/a b/.vst")},
+  platform::SettingMap values = {
+      {"InstallDir", Str("/home/a b/.vst")},
       {"tab\tname", Str("line\nbreak\\and\x01")},
       {"unterminated", {platform::kSettingString, "abc"}},
       {"count", {platform::kSettingDword, std::string("\xFF\xFF\xFF\xFF", 4)}},
@@ -41,7 +41,7 @@ TEST(SettingsText, ValuesSurviveTheTextForm) {
   std::string text = platform::EncodeSettings(values);
   EXPECT_EQ(platform::DecodeSettings(text), values);
   EXPECT_NE(text.find("count\tdword\t-1\n"), std::string::npos);
-  EXPECT_NE(text.find("installdir\tsz\t/home/a b/.vst\n"), std::string::npos);
+  EXPECT_NE(text.find("InstallDir\tsz\t/home/a b/.vst\n"), std::string::npos);
 }
 
 TEST(SettingsText, BrokenLinesAreSkipped) {
@@ -57,6 +57,7 @@ TEST(SettingsText, BrokenLinesAreSkipped) {
   ASSERT_EQ(values.size(), 2u);
   EXPECT_EQ(values["good"], Str("yes"));
   EXPECT_EQ(values["mixed"].bytes, std::string("\x07\0\0\0", 4));
+  EXPECT_EQ(values.find("MIXED")->first, "Mixed");
 }
 
 class SettingsFile : public ::testing::Test {
@@ -93,6 +94,7 @@ TEST_F(SettingsFile, WritesReadsAndRemovesCaseInsensitively) {
   ASSERT_TRUE(store.Write("Zel-88", "INSTALLDIR", Str("/y")));
   EXPECT_EQ(store.Read("Zel-88", "installdir"), Str("/y"));
   EXPECT_EQ(ReadAll(file).find("/x"), std::string::npos);
+  EXPECT_NE(ReadAll(file).find("INSTALLDIR\tsz\t/y\n"), std::string::npos);
   ASSERT_TRUE(store.Remove("Zel-88", "InstallDir"));
   EXPECT_FALSE(store.Read("Zel-88", "InstallDir"));
   // No temporary file is left behind.
