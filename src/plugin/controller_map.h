@@ -27,7 +27,9 @@ constexpr int32_t kTextFileNewerVersion = -2;
 constexpr int32_t kTextFileNoFreeSlot = -3;
 constexpr int32_t kTextFileSyntaxError = -10000;  // minus the line number (from 1)
 
-inline int32_t TextFileSyntaxError(int32_t line) { return kTextFileSyntaxError - line; }
+inline int32_t TextFileSyntaxError(int32_t line) {
+  return kTextFileSyntaxError - line;
+}
 
 // Identity maps, no "*64" marks.
 void ResetCcRemap(int32_t functionCount, int32_t* ccToFunction, int32_t* functionToCc,

@@ -1,7 +1,340 @@
 // The render call: the frame loop with MIDI events at their frames, the global signals of each
-// sample, the voices, gain ramps, the delay and the reference tone.
-#include "plugin/z8.h"
+// sample (LFO, noise, wheel modulation, control tick), the voices, and the bus after them:
+// pre-emphasis, gain ramps, the four-tap modulated delay and the reference tone.
+#include <xmmintrin.h>
 
-void Z8::processReplacing(float**, float**, int32_t) {}
-void Z8::process(float**, float**, int32_t) {}
-void Z8::StartMidiLight() {}
+#include <cmath>
+#include <limits>
+
+#include "plugin/z8.h"
+#include "synth/render_scope.h"
+#include "synth/voice_step.h"
+
+namespace {
+
+constexpr int32_t kDelayMask = kDelayLineLength - 1;
+constexpr unsigned kFlushToZero = 0x8000;
+constexpr unsigned kDenormalsAreZero = 0x0040;
+
+// Index of a delay tap: a delay that is not a finite number inside the line reads at 0, so no
+// conversion of a bad value reaches the index (the mask keeps every index inside the line).
+inline int32_t TapIndex(float delay) {
+  if (delay > -static_cast<float>(kDelayLineLength) && delay < static_cast<float>(kDelayLineLength))
+    return static_cast<int32_t>(delay);
+  return 0;
+}
+
+// Advances and folds one tap's modulation phase; answers the triangle value m in -1..1.
+inline float AdvanceTapPhase(float& phase, float rate, float secondsPerSample) {
+  phase += rate * 176 * secondsPerSample;
+  const float q = phase;
+  if (q > 3.0f) {
+    phase = q - 4.0f;
+    return q - 4.0f;
+  }
+  if (q > 1.0f) return 2.0f - q;
+  return q;
+}
+
+// Host tempo and position for the synced LFO and delay, read once per block.
+void SyncToHostTempo(Z8& z) {
+  Z8EngineState& e = *z.engine;
+  if (e.lfoTempoSync == 0.0f && e.delayTempoSync == 0) return;
+  z.timeInfo = nullptr;
+  z.timeInfo = z.getTimeInfo(0x602);
+  const VstTimeInfo* t = z.timeInfo;
+  if (t == nullptr) return;
+  // A tempo that is not a finite number above 0 counts as no answer: the LFO and the delay
+  // keep their last rate and time.
+  const double tempo = t->tempo;
+  if (!(std::isfinite(tempo) && tempo > 0.0)) return;
+  if (e.lfoTempoSync != 0.0f) {
+    if ((t->flags & 0x2) != 0) {
+      const double x = t->ppqPos * e.lfoBeatRate + 1000;
+      if (std::isfinite(x)) {
+        e.lfoPhase = static_cast<float>(x - std::trunc(x));
+        // The half follows the new phase, so the next edge test sees where the phase really is.
+        e.lfoHalf = e.lfoPhase >= 0.5f ? 1 : 0;
+      }
+    }
+    const float rate = static_cast<float>(tempo * (1.0 / 60.0) * e.lfoBeatRate);
+    if (std::isfinite(rate)) e.lfoRate = rate;
+  }
+  if (e.delayTempoSync != 0) {
+    const double change = tempo - z.lastTempo;
+    if (change * change >= 1.0) {
+      const float time = static_cast<float>(e.delayBeats / tempo);
+      if (std::isfinite(time)) {
+        z.lastTempo = static_cast<float>(tempo);
+        e.delayTime = time;
+        z.UpdateDelayTaps();
+      }
+    }
+  }
+}
+
+// The LFO of one sample: saw, triangle and pulse with averaged edges, and the sample-and-hold
+// taken at every wrap. Answers the LFO sum.
+inline float StepLfo(Z8EngineState& e) {
+  const float inc = e.lfoRate * e.secondsPerSample;
+  e.lfoPhase += inc;
+  const float p = e.lfoPhase;
+  const bool moves = inc > 0.0f;  // a zero increment never takes an edge branch
+  float Ls;
+  float Lt;
+  float Lp;
+  if (e.lfoHalf == 0) {
+    const float d = 0.5f - p;
+    if (0.5f * inc < d || !moves) {
+      Lt = (-2.0f * p + 0.5f) * e.lfoTriLevel;
+      Lp = 0.0f;
+      Ls = p * e.lfoSawLevel;
+    } else {
+      Lt = (inc - 0.5f) * e.lfoTriLevel;
+      Lp = (0.5f - d / inc) * e.lfoPulseLevel;
+      Ls = p * e.lfoSawLevel;
+      e.lfoHalf = 1;
+    }
+  } else {
+    const float d = 1.0f - p;
+    if (0.5f * inc < d || !moves) {
+      Lt = (2.0f * p - 1.5f) * e.lfoTriLevel;
+      Lp = e.lfoPulseLevel;
+      Ls = p * e.lfoSawLevel;
+    } else {
+      e.lfoPhase = z8voice::BringPhaseIntoCycle(p - 1.0f);
+      Lt = (0.5f - inc) * e.lfoTriLevel;
+      Lp = (d / inc + 0.5f) * e.lfoPulseLevel;
+      Ls = (d / inc + 0.5f - d) * e.lfoSawLevel;
+      e.lfoHalf = 0;
+      e.lfoSampleHold = e.lfoSampleHoldLevel * e.noiseSmooth;
+    }
+  }
+  return Ls + Lt + Lp + e.lfoSampleHold + e.lfoOffset;
+}
+
+// Noise from the 32-bit shift register; answers the raw sample N and updates the smoothed one.
+inline float StepNoise(Z8EngineState& e) {
+  const uint32_t r = e.noiseRegister;
+  const uint32_t next = (r >> 1) | ((((r >> 5) ^ r ^ (r >> 13)) & 1u) << 31);
+  e.noiseRegister = next;
+  const float N = static_cast<float>(next & 1u) - 0.5f;
+  e.noiseSmooth = e.noiseSmooth + (N - e.noiseSmooth) * e.noiseSmoothCoef;
+  return N;
+}
+
+// The control tick's delay part: each tap is re-aimed at its modulated target.
+inline void AimDelayTaps(Z8EngineState& e) {
+  const float m0 = AdvanceTapPhase(e.tapModPhase[0], e.tapModRate[0], e.secondsPerSample);
+  e.tapDelayStep[0] = (m0 * e.delayDepth + e.tapBase[0] - e.tapDelay[0]) * e.secondsPerSample * 25;
+  for (int k = 1; k < 4; ++k) {
+    const float m = e.delayModSync != 0
+                        ? m0
+                        : AdvanceTapPhase(e.tapModPhase[k], e.tapModRate[k], e.secondsPerSample);
+    e.tapDelayStep[k] = (e.delayDepth * m + e.tapBase[k] - e.tapDelay[k]) * e.secondsPerSample * 25;
+  }
+}
+
+// The delay of one sample: input filters, the write, four interpolated taps. Answers the wet
+// signal of both channels.
+inline void StepDelay(Z8EngineState& e, float* line, float s, float& wetL, float& wetR) {
+  const float a = s + e.delayTapSum * e.feedbackGain - e.delayHighPassState;
+  e.delayHighPassState = (e.delayHighPassState + 0.000000000001f) + e.delayHighPassCoef * a;
+  e.delayLowPassState += (a - e.delayLowPassState) * e.delayLowPassCoef;
+  for (int k = 0; k < 4; ++k) e.tapDelay[k] += e.tapDelayStep[k];
+  const int32_t write = e.delayWriteIndex & kDelayMask;
+  line[write] = e.delayLowPassState;
+  float t[4];
+  for (int k = 0; k < 4; ++k) {
+    const int32_t n = TapIndex(e.tapDelay[k]);
+    const float A = line[(write - n) & kDelayMask];
+    const float B = line[(write - n - 1) & kDelayMask];
+    t[k] = A + (B - A) * (e.tapDelay[k] - static_cast<float>(n));
+  }
+  e.delayWriteIndex = (write + 1) & kDelayMask;
+  e.delayTapSum = t[0] + t[1] + t[2] + t[3];
+  wetL = (0.75f * t[0] + 0.25f * t[1] + t[2]) * e.wetGain;
+  wetR = (0.25f * t[0] + 0.75f * t[1] + t[3]) * e.wetGain;
+}
+
+// The 440 Hz reference tone: a square wave of +-0.83 with averaged edges, low-passed.
+inline float StepRefTone(Z8EngineState& e) {
+  e.refTonePhase += e.refToneStep;
+  const float inc = e.refToneStep;
+  const float p = e.refTonePhase;
+  const bool moves = inc > 0.0f;
+  float v;
+  if (e.refToneHalf == 0) {
+    const float d = 0.5f - p;
+    if (0.5f * inc < d || !moves) {
+      v = 0.0f;
+    } else {
+      v = (0.5f - d / inc) * 1.66f;
+      e.refToneHalf = 1;
+    }
+  } else {
+    const float d = 1.0f - p;
+    if (0.5f * inc < d || !moves) {
+      v = 1.66f;
+    } else {
+      e.refTonePhase = z8voice::BringPhaseIntoCycle(p - 1.0f);
+      e.refToneHalf = 0;
+      v = (d / inc + 0.5f) * 1.66f;
+    }
+  }
+  e.refToneState += ((v - 0.83f) - e.refToneState) * e.refToneLowPassCoef;
+  return e.refToneState;
+}
+
+// One output sample. A non-finite input sample counts as 0.
+template <bool kAccumulate>
+inline void RenderSample(Z8& z, Z8EngineState& e, int32_t voices, float input, float* outL,
+                         float* outR) {
+  // 1.-3. LFO, noise, wheel modulation.
+  const float L = StepLfo(e);
+  Z8SampleInputs in;
+  in.noise = StepNoise(e);
+  in.wheelMod = ((static_cast<double>(e.noiseSmooth) - L) * e.wheelModMix + L) * e.modWheel;
+
+  // 4. Control tick.
+  e.controlCounter -= 1;
+  if (e.controlCounter <= 0) {
+    e.controlCounter = 44;
+    Z8TickVoices(z, in.wheelMod);
+    if (e.delayOn != 0) AimDelayTaps(e);
+  }
+
+  // 5.-6. Voices.
+  if (!std::isfinite(input)) input = 0.0f;
+  in.extIn = input * e.mixExtIn;
+  const float prev = e.voiceSum;
+  e.voiceSum = 0.0f;
+  for (int32_t k = 0; k < voices; ++k) {
+    Z8Voice& v = e.voices[k];
+    if (v.active != 0) Z8RenderVoice(e, v, in);
+  }
+
+  // 7.-9. Pre-emphasis, gain ramps, dry signal.
+  const float s = e.voiceSum + prev * -0.09f;
+  if (e.rampCount > 0) {
+    e.rampCount -= 1;
+    e.outputGain += e.outputGainStep;
+    e.wetGain += e.wetGainStep;
+    e.dryGain += e.dryGainStep;
+    e.feedbackGain += e.feedbackGainStep;
+  }
+  float dry = e.dryGain * s;
+
+  // 10.-11. Delay and reference tone.
+  float wetL = 0.0f;
+  float wetR = 0.0f;
+  if (e.delayOn != 0) StepDelay(e, z.delayLine, s, wetL, wetR);
+  if (e.refToneOn != 0) dry += StepRefTone(e);
+
+  // 12. Output.
+  const float left = (dry + wetL) * e.outputGain;
+  const float right = (wetR + dry) * e.outputGain;
+  if (kAccumulate) {
+    if (outL) *outL = left + *outL;
+    if (outR) *outR = right + *outR;
+  } else {
+    if (outL) *outL = left;
+    if (outR) *outR = right;
+  }
+}
+
+bool MidiPending(const Z8& z) {
+  return z.midiInEvents != nullptr && z.eventIndex < z.midiInEvents->numEvents;
+}
+
+template <bool kAccumulate>
+void RenderBlock(Z8& z, float** inputs, float** outputs, int32_t sampleFrames) {
+  const int32_t frames = sampleFrames > 0 ? sampleFrames : 0;
+  const float* in = inputs != nullptr ? inputs[0] : nullptr;
+  float* outL = outputs != nullptr ? outputs[0] : nullptr;
+  float* outR = outputs != nullptr ? outputs[1] : nullptr;
+  if (z.engine == nullptr || z.delayLine == nullptr) {
+    if (!kAccumulate) {
+      for (int32_t i = 0; i < frames; ++i) {
+        if (outL) outL[i] = 0.0f;
+        if (outR) outR[i] = 0.0f;
+      }
+    }
+    return;
+  }
+  Z8EngineState& e = *z.engine;
+
+  Z8DrainUiQueues(z);
+  SyncToHostTempo(z);
+
+  // Frame loop: every event is handled before the sample of its frame; events at or beyond the
+  // block's end are handled before its last sample, so none is lost.
+  int32_t i = 0;
+  if (frames == 0) {
+    if (MidiPending(z)) z.ProcessMidiUntil(std::numeric_limits<int32_t>::max());
+  } else {
+    for (;;) {
+      int32_t stop = frames;
+      if (MidiPending(z)) stop = z.nextEventFrame < frames - 1 ? z.nextEventFrame : frames - 1;
+      const int32_t voices =
+          z.numVoices < 0 ? 0 : (z.numVoices > kMaxVoices ? kMaxVoices : z.numVoices);
+      for (; i < stop; ++i) {
+        RenderSample<kAccumulate>(z, e, voices, in ? in[i] : 0.0f, outL ? outL + i : nullptr,
+                                  outR ? outR + i : nullptr);
+      }
+      if (i >= frames) break;
+      z.ProcessMidiUntil(i == frames - 1 ? std::numeric_limits<int32_t>::max() : i);
+    }
+  }
+
+  // MIDI indicator.
+  if (z.midiLedCountdown > 0) {
+    z.midiLedCountdown -= frames;
+    if (z.midiLedCountdown <= 0 && z.EditorLink() != nullptr) z.EditorLink()->SetMidiLed(false);
+  }
+
+  // Outgoing MIDI of this block.
+  if (z.midiOutCount != 0) {
+    z.sendVstEventsToHost(reinterpret_cast<VstEvents*>(&z.midiOutEvents));
+    z.midiOutCount = 0;
+  }
+
+  // The host's event list is valid for this block only.
+  z.nextEventFrame = kNoEventFrame;
+  z.midiInEvents = nullptr;
+  z.eventIndex = 0;
+}
+
+}  // namespace
+
+Z8RenderScope::Z8RenderScope() : savedCsr_(_mm_getcsr()) {
+  _mm_setcsr(savedCsr_ | kFlushToZero | kDenormalsAreZero);
+}
+
+Z8RenderScope::~Z8RenderScope() {
+  _mm_setcsr(savedCsr_);
+}
+
+void Z8::processReplacing(float** inputs, float** outputs, int32_t sampleFrames) {
+  try {
+    Z8RenderScope scope;
+    RenderBlock<false>(*this, inputs, outputs, sampleFrames);
+  } catch (...) {
+  }
+}
+
+// The accumulating variant adds every frame of the rendering to what the outputs hold.
+void Z8::process(float** inputs, float** outputs, int32_t sampleFrames) {
+  try {
+    Z8RenderScope scope;
+    RenderBlock<true>(*this, inputs, outputs, sampleFrames);
+  } catch (...) {
+  }
+}
+
+void Z8::StartMidiLight() {
+  if (engine != nullptr && engine->secondsPerSample > 0.0f) {
+    const double frames = 0.15 * sampleRate;
+    midiLedCountdown = frames > 0.0 && frames < 2.0e9 ? static_cast<int32_t>(frames) : 0;
+  }
+}

@@ -1,0 +1,249 @@
+// What one voice computes for one output sample: envelopes, the two oscillators with averaged
+// edges, sync and poly-mod, the mixer, the two-stage filter with soft-clipped feedback, the DC
+// blocker and the inverted output added to the voice sum. Inline, as it is the innermost loop;
+// it touches only the engine block and the voice record, so a vectorised variant can be checked
+// against it sample by sample.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include "synth/z8engine_state.h"
+
+class Z8;
+
+// The global signals of one sample that every voice reads.
+struct Z8SampleInputs {
+  double wheelMod;  // M: LFO and noise mix scaled by the modulation wheel
+  float noise;      // N: +0.5 or -0.5
+  float extIn;      // X: input sample times the external input level
+};
+
+namespace z8voice {
+
+// After a wrap a phase of 1 or more (an increment above one cycle per sample) is brought back
+// into 0..1; a phase that is not finite restarts at 0.
+inline float BringPhaseIntoCycle(float phase) {
+  if (phase < 1.0f) return phase;
+  if (!(phase < 1.0e7f)) return 0.0f;  // also catches NaN and infinity
+  return phase - std::floor(phase);
+}
+
+// A new pulse width is latched at the start of a cycle; it stays clear of the increment so an
+// edge never falls into the sample of the wrap.
+inline float LatchWidth(float width, float inc) {
+  if (width > 1.0f - inc) return 1.0f;
+  if (width < inc) return 0.0f;
+  return width;
+}
+
+}  // namespace z8voice
+
+inline void Z8RenderVoice(Z8EngineState& e, Z8Voice& v, const Z8SampleInputs& in) {
+  const double M = in.wheelMod;
+
+  // 1. Amplifier envelope.
+  if (v.ampStage == 0) {
+    v.ampLevel += v.ampAttackStep;
+    if (v.ampLevel > v.ampPeak) {
+      v.ampStage = 1;
+      v.ampLevel = v.ampPeak;
+      v.ampCoef = e.ampDecayCoef;
+      v.ampTarget = (0.02f + v.ampPeak) * e.ampSustain - 0.02f;
+      v.ampRemainder = v.ampPeak - v.ampTarget;
+    }
+  } else {
+    v.ampRemainder = v.ampRemainder * v.ampCoef;
+    v.ampLevel = v.ampTarget + v.ampRemainder;
+  }
+
+  // 2. Filter envelope.
+  if (v.filterEnvStage == 0) {
+    v.filterEnvLevel += v.filterEnvAttackStep;
+    if (v.filterEnvLevel > v.filterEnvPeak) {
+      v.filterEnvStage = 1;
+      v.filterEnvLevel = v.filterEnvPeak;
+      v.filterEnvCoef = e.filterDecayCoef;
+      v.filterEnvTarget = v.filterEnvPeak * e.filterSustain;
+      v.filterEnvRemainder = v.filterEnvPeak - v.filterEnvTarget;
+    }
+  } else {
+    v.filterEnvRemainder *= v.filterEnvCoef;
+    v.filterEnvLevel = v.filterEnvTarget + v.filterEnvRemainder;
+  }
+  const float F = v.filterEnvLevel;
+
+  // 3. Oscillator B. Its wrap sets the sync flag and the edge fraction E for oscillator A. A
+  // zero or negative increment never takes an edge branch, so no edge fraction divides by it.
+  bool sync = false;
+  double E = 0.0;
+  const float dB =
+      static_cast<float>((e.wheelModOscBFreq * v.oscBHz * M + v.oscBHz) * e.secondsPerSample);
+  const bool movesB = dB > 0.0f;
+  if (movesB) v.oscBPhase += dB;
+  const float p = v.oscBPhase;
+  float T = p < 0.5f ? (2.0f * p - 0.5f) * e.oscBTriLevel : (-2.0f * p + 1.5f) * e.oscBTriLevel;
+  float S;
+  float P;
+  if (v.oscBHalf == 0) {
+    const float d = v.oscBWidth - p;
+    if (d > 0.5f * dB || !movesB) {
+      P = e.oscBPulseLevel;
+      S = p * e.oscBSawLevel;
+    } else if (v.oscBWidth < 1.0f) {
+      P = (d / dB + 0.5f) * e.oscBPulseLevel;
+      S = p * e.oscBSawLevel;
+      v.oscBHalf = 1;
+    } else {
+      E = static_cast<double>(d) / dB;
+      S = static_cast<float>((0.5f - d + E) * e.oscBSawLevel);
+      P = e.oscBPulseLevel;
+      v.oscBWidth =
+          z8voice::LatchWidth(static_cast<float>(e.wheelModOscBPw * M + e.oscBPulseWidth), dB);
+      v.oscBPhase = z8voice::BringPhaseIntoCycle(v.oscBPhase - 1.0f);
+      sync = e.oscASync != 0;
+    }
+  } else {
+    const float d = 1.0f - p;
+    if (d > 0.5f * dB || !movesB) {
+      P = 0.0f;
+      S = p * e.oscBSawLevel;
+    } else if (dB > 0.5f) {
+      v.oscBPhase = 0.0f;
+      S = 0.0f;
+      P = e.oscBPulseLevel;
+    } else {
+      T = (dB - 0.5f) * e.oscBTriLevel;
+      E = static_cast<double>(d) / dB;
+      S = static_cast<float>((0.5f - d + E) * e.oscBSawLevel);
+      v.oscBWidth =
+          z8voice::LatchWidth(static_cast<float>(e.wheelModOscBPw * M + e.oscBPulseWidth), dB);
+      if (v.oscBWidth > 0.0f) {
+        P = static_cast<float>((0.5 - E) * e.oscBPulseLevel);
+        v.oscBHalf = 0;
+      } else {
+        P = 0.0f;
+      }
+      v.oscBPhase = z8voice::BringPhaseIntoCycle(v.oscBPhase - 1.0f);
+      sync = e.oscASync != 0;
+    }
+  }
+
+  // 4. Poly-mod signal.
+  const float Q = F * v.analogEnvScale * e.polyModFilterEnv + (S + T + P) * e.polyModOscB;
+
+  // 5. Oscillator A: its pulse is low before its edge and high after it.
+  const float dA =
+      static_cast<float>(((e.wheelModOscAFreq * M + e.polyModOscAFreq * Q) * v.oscAHz + v.oscAHz) *
+                         e.secondsPerSample);
+  const auto newWidthA = [&]() {
+    return z8voice::LatchWidth(
+        static_cast<float>(M * e.wheelModOscAPw + e.oscAPulseWidth + e.polyModOscAPw * Q), dA);
+  };
+  float SA;
+  float PA;
+  if (sync) {
+    const float q = v.oscAPhase;
+    SA = static_cast<float>((q * (E + 0.5) - E * dA) * e.oscASawLevel);
+    v.oscAPhase = static_cast<float>(-E * dA);
+    v.oscAWidth = newWidthA();
+    if (v.oscAHalf == 0) {
+      PA = 0.0f;
+    } else if (v.oscAWidth <= 0.0f) {
+      PA = e.oscAPulseLevel;
+    } else {
+      PA = static_cast<float>((E + 0.5) * e.oscAPulseLevel);
+      v.oscAHalf = 0;
+    }
+  } else {
+    const bool movesA = dA > 0.0f;
+    if (movesA) v.oscAPhase += dA;
+    const float q = v.oscAPhase;
+    if (v.oscAHalf == 0) {
+      const float d = v.oscAWidth - q;
+      if (d > 0.5f * dA || !movesA) {
+        PA = 0.0f;
+        SA = q * e.oscASawLevel;
+      } else if (v.oscAWidth < 1.0f) {
+        PA = (0.5f - d / dA) * e.oscAPulseLevel;
+        SA = q * e.oscASawLevel;
+        v.oscAHalf = 1;
+      } else {
+        SA = (d / dA + 0.5f - d) * e.oscASawLevel;
+        PA = 0.0f;
+        v.oscAWidth = newWidthA();
+        v.oscAPhase = z8voice::BringPhaseIntoCycle(v.oscAPhase - 1.0f);
+      }
+    } else {
+      const float d = 1.0f - q;
+      if (d > 0.5f * dA || !movesA) {
+        PA = e.oscAPulseLevel;
+        SA = q * e.oscASawLevel;
+      } else if (dA > 0.5f) {
+        v.oscAPhase = 0.0f;
+        SA = 0.0f;
+        PA = 0.0f;
+      } else {
+        v.oscAWidth = newWidthA();
+        SA = (d / dA + 0.5f - d) * e.oscASawLevel;
+        if (v.oscAWidth > 0.0f) {
+          PA = (d / dA + 0.5f) * e.oscAPulseLevel;
+          v.oscAHalf = 0;
+        } else {
+          PA = e.oscAPulseLevel;
+        }
+        v.oscAPhase = z8voice::BringPhaseIntoCycle(v.oscAPhase - 1.0f);
+      }
+    }
+  }
+
+  // 6. Mixer: oscillator B's triangle and pulse enter with the opposite sign of its sawtooth.
+  const float x = PA + SA + (in.noise * e.mixNoise + in.extIn) + (S - (T + P)) * e.mixOscB;
+
+  // 7. Filter coefficients.
+  const float w = (Q * e.polyModFilter * v.cutoffHz + v.cutoffHz) * e.radiansPerSample;
+  float c1;
+  float c2;
+  if (w < 0.0f) {
+    c1 = c2 = 0.0f;
+  } else if (w <= e.filterCoefLimit2) {
+    c1 = c2 = w;
+  } else {
+    c2 = e.filterCoefLimit2;
+    c1 = w > e.filterCoefLimit1 ? e.filterCoefLimit1 : w;
+  }
+
+  // 8. Filter stage 1.
+  const float h = (x - v.resonanceFeedback) - (v.band1 * e.filterDamping + v.low1);
+  v.band1 = v.band1 + c1 * h;
+  v.low1 = (v.low1 + 0.0000001f) + c1 * v.band1;
+
+  // 9. Filter stage 2.
+  const float h2 = (v.low1 - v.band2) * e.filterGain2 - v.low2;
+  v.band2 = v.band2 + c2 * h2;
+  v.low2 = v.low2 + c2 * v.band2;
+  const float y = v.low2;
+
+  // 10. Soft-clipped feedback for the next sample.
+  if (y >= 4.0f) {
+    v.resonanceFeedback = 0.2667f;
+  } else if (y > 0.0f) {
+    v.resonanceFeedback = y * (0.13335f - 0.01666875f * y);
+  } else if (y > -4.0f) {
+    v.resonanceFeedback = y * (0.13335f + 0.01666875f * y);
+  } else {
+    v.resonanceFeedback = -0.2667f;
+  }
+
+  // 11. DC blocker.
+  const float dc = y - v.dcState;
+  v.dcState = v.dcState + e.dcBlockCoef * dc;
+
+  // 12. Inverted output.
+  e.voiceSum += -v.ampLevel * dc;
+}
+
+// The voice part of the control tick (every 44 samples): glide, oscillator frequencies while
+// gliding, the cutoff of each active voice and the end of voices that have died away.
+// M is the wheel-mod signal of the sample in which the tick falls.
+void Z8TickVoices(Z8& z, double wheelMod);
