@@ -22,7 +22,16 @@ float NoteFrequency(const Z8& z, double note);
 // Rate per second of a level in dB: 1000 at 0 dB, a tenth for every 20 dB.
 float LevelRate(const Z8& z, double db);
 
-// Recomputations over all 32 voice records.
+// The two oscillator frequencies of one voice record at the given pitch, from its offsets.
+void SetVoiceFrequencies(const Z8& z, Z8Voice& voice, double pitch);
+
+// Recomputations of one voice record: oscillator offsets (then frequency at the voice's pitch)
+// and the cutoff base.
+void RepitchOscA(const Z8& z, Z8Voice& voice);
+void RepitchOscB(const Z8& z, Z8Voice& voice);
+void UpdateCutoffBase(const Z8EngineState& e, Z8Voice& voice);
+
+// The same over all 32 voice records.
 void RepitchOscA(Z8& z);
 void RepitchOscB(Z8& z);
 void UpdateCutoffBase(Z8& z);

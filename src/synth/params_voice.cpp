@@ -1,32 +1,475 @@
-// The parameter entry point and the conversions of the voice path.
-#include "synth/param_model.h"
+// The parameter entry point (quantise switches, store, convert, refresh the editor) and the
+// conversions of the voice path: poly-mod, oscillators, mixer, filter and its envelope,
+// wheel-mod routing, glide, unison, amplifier envelope, release switch, velocity and the
+// analog drift. All arithmetic is in double precision; results are stored as floats.
+#include <cmath>
+#include <limits>
 
-void Z8::setParameter(int32_t, float) {}
+#include "synth/param_model.h"
+#include "synth/param_table.h"
+
+namespace {
+
+// Lookup index forms of the exp2 table: pitch to Hz and dB to rate.
+constexpr double kPitchIndexScale = 5.0;
+constexpr double kPitchIndexOffset = 1381.88158;
+constexpr double kDbIndexScale = -9.96578428466;
+constexpr double kDbIndexOffset = 1797.94705708;
+constexpr double kUnityIndex = 1200.0;
+constexpr double kLog2OfTenPerIndex = 9.96578428466;  // index steps per factor of 10^(1/20)
+constexpr double kLog2OfEPerIndex = 86.56170245334;   // index steps per factor of e
+constexpr double kControlTickSamples = 44.0;
+
+// Poly-mod depths and switch amounts.
+constexpr double kPolyModOscAFreqOn = 0.4;
+constexpr double kPolyModOscAPwOn = -0.5;
+constexpr double kPolyModFilterOn = 3.8;
+constexpr double kWheelModFreqOn = 0.4;
+constexpr double kWheelModPwOn = 0.5;
+constexpr double kWheelModFilterOn = 60.0;
+constexpr double kOscBLowOn = -91.3;
+
+// Resonance: the largest value a stored program byte can carry (255/127).
+constexpr double kMaxResonanceValue = 255.0 / 127.0;
+
+// Velocity sensitivity with "Velocty" on.
+constexpr double kVelocityAmpOn = 0.8;
+constexpr double kVelocityFilterOn = 0.55;
+
+// Analog drift: the shift register's seed and the scale of one register sample to -1..+1.
+constexpr uint32_t kAnalogSeed = 1234567890u;
+constexpr double kAnalogSampleScale = 3.0518e-05;
+constexpr double kAnalogBase = 0.19205;
+constexpr double kUnisonFan = 0.07;
+
+// Filter resonance curve: piecewise linear over four ranges of the setting.
+double ResonanceCurve(double v) {
+  if (v < 0.25) return 2.32 * v;
+  if (v < 0.5) return 0.52 * v + 0.45;
+  if (v < 0.75) return 0.92 * v + 0.25;
+  return 0.036 * v + 0.913;
+}
+
+// Upper limit of a filter stage's frequency coefficient for a resonance r.
+double FilterCoefLimit(double r) {
+  return (1.3075 + r) * 0.293 * r + 0.7352;
+}
+
+// Per-sample multiplier of a decay or release: 1 - c, or 0 when the rate c exceeds one step.
+double DecayCoefficient(double c) {
+  return c > 1.0 ? 0.0 : 1.0 - c;
+}
+
+uint32_t AnalogStep(uint32_t s) {
+  return (s >> 1) | (((s ^ (s >> 5) ^ (s >> 13)) & 1u) << 31);
+}
+
+double AnalogSample(uint32_t s) {
+  return static_cast<double>(s & 0xFFFFu) * kAnalogSampleScale - 1.0;
+}
+
+void SetOscALevels(Z8EngineState& e) {
+  e.oscASawLevel = static_cast<float>(static_cast<double>(e.mixOscA) * e.oscASawOn);
+  e.oscAPulseLevel = static_cast<float>(static_cast<double>(e.mixOscA) * e.oscAPulseOn);
+}
+
+// Oscillator B's offset common to all voices: a transposition with keyboard tracking on, an
+// absolute note when oscillator B ignores the keyboard.
+void UpdateOscBBase(Z8EngineState& e) {
+  double coarse = (0.4 + e.oscBCoarse) * (2.0 - e.oscBKeyTrack);
+  e.oscBBase = static_cast<float>(z8model::TruncClamped(coarse, std::numeric_limits<int32_t>::min(),
+                                                        std::numeric_limits<int32_t>::max()) -
+                                  35.0 * e.oscBKeyTrack + 11.0);
+}
+
+// "Unisono": on, every voice follows the glide target; off, every voice returns to its own
+// note and the voices whose key is not held are released.
+void SetUnison(Z8& z, double v) {
+  Z8EngineState& e = *z.engine;
+  e.unisonOn = z8model::TruncToInt(v, 0, 1);
+  if (e.unisonOn == 0) {
+    e.glideStep = 0.0f;
+    for (int32_t k = 0; k < kMaxVoices; ++k) {
+      Z8Voice& voice = e.voices[k];
+      voice.pitch = static_cast<float>(static_cast<double>(voice.note) +
+                                       e.noteClassTuning[z8model::PitchClass(voice.note)]);
+      z8model::SetVoiceFrequencies(z, voice, voice.pitch);
+      if (voice.gate <= 0.0f) z8model::EnterRelease(e, voice);
+    }
+    return;
+  }
+  e.glideTarget = static_cast<float>(static_cast<double>(e.unisonNote) +
+                                     e.noteClassTuning[z8model::PitchClass(e.unisonNote)]);
+  z8model::UpdateGlideStep(z);
+  for (int32_t k = 0; k < kMaxVoices; ++k) {
+    Z8Voice& voice = e.voices[k];
+    // The pitch follows too, so that a later re-pitch (bend, tune) keeps the unison note.
+    voice.pitch = e.glideTarget;
+    z8model::SetVoiceFrequencies(z, voice, e.glideTarget);
+  }
+}
+
+// "Analog": fixed pseudo-random offsets per voice record, the same for the same value.
+void SetAnalog(Z8& z, double v) {
+  Z8EngineState& e = *z.engine;
+  e.analogAmount =
+      v <= 0.0 ? 0.0f
+               : static_cast<float>(kAnalogBase * z.Exp2Lookup(static_cast<float>(
+                                                      kLog2OfEPerIndex * 5.0 * v + kUnityIndex)));
+  const double amount = e.analogAmount;
+  uint32_t s = kAnalogSeed;
+  for (int32_t k = 0; k < kMaxVoices; ++k) {
+    Z8Voice& voice = e.voices[k];
+    s = AnalogStep(s);
+    voice.analogOscA = static_cast<float>(AnalogSample(s) * 0.01 * amount);
+    z8model::RepitchOscA(z, voice);
+    s = AnalogStep(s);
+    voice.analogOscB = static_cast<float>(AnalogSample(s) * 0.01 * amount);
+    z8model::RepitchOscB(z, voice);
+    s = AnalogStep(s);
+    voice.analogCutoff = static_cast<float>(AnalogSample(s) * 0.5 * amount);
+    z8model::UpdateCutoffBase(e, voice);
+    s = AnalogStep(s);
+    voice.analogEnvScale = static_cast<float>(AnalogSample(s) * 0.1 * amount + 1.0);
+
+    s = AnalogStep(s);
+    if (amount != 0.0) {
+      voice.voiceDetune = static_cast<float>(AnalogSample(s) * amount * 0.035);
+    } else {
+      // Without drift the unison voices spread as a fixed fan 0, +1, -1, +2, -2, ..
+      int32_t m = (k % 2 == 1) ? (k + 1) / 2 : -(k / 2);
+      voice.voiceDetune = static_cast<float>(m * (kUnisonFan / z.numVoices));
+    }
+  }
+}
+
+}  // namespace
+
+void Z8::setParameter(int32_t index, float value) {
+  try {
+    if (index < 0 || index > kParamVoices || engine == nullptr || paramValues == nullptr) return;
+    double v = value;
+    // One non-finite value would stay in the filter and envelope states for good.
+    if (!std::isfinite(v)) return;
+    if (ParamIsSwitch(index)) v = v >= 0.5 ? 1.0 : 0.0;
+    if (index < kNumParamValues) paramValues[index] = static_cast<float>(v);
+    if (index == kParamSpare) return;
+    if (!z8model::ApplyVoiceParameter(*this, index, v)) {
+      z8model::ApplyGlobalParameter(*this, index, v);
+    }
+    if (editorLink != nullptr) editorLink->PostUpdate();
+  } catch (...) {
+    // Nothing in here raises; a host call must never let an exception through.
+  }
+}
 
 namespace z8model {
-double TruncClamped(double x, double, double) {
-  return x;
+
+double TruncClamped(double x, double lo, double hi) {
+  if (!(x >= lo)) return std::trunc(lo);  // also NaN
+  if (x > hi) return std::trunc(hi);
+  return std::trunc(x);
 }
-int32_t TruncToInt(double, int32_t lo, int32_t) {
-  return lo;
+
+int32_t TruncToInt(double x, int32_t lo, int32_t hi) {
+  return static_cast<int32_t>(TruncClamped(x, lo, hi));
 }
-int32_t PitchClass(double) {
-  return 0;
+
+int32_t PitchClass(double note) {
+  int32_t n = TruncToInt(note, std::numeric_limits<int32_t>::min() / 2,
+                         std::numeric_limits<int32_t>::max() / 2);
+  int32_t c = n % 12;
+  return c < 0 ? c + 12 : c;
 }
-float NoteFrequency(const Z8&, double) {
-  return 0.0f;
+
+float NoteFrequency(const Z8& z, double note) {
+  return z.Exp2Lookup(static_cast<float>(kPitchIndexScale * note + kPitchIndexOffset));
 }
-float LevelRate(const Z8&, double) {
-  return 0.0f;
+
+float LevelRate(const Z8& z, double db) {
+  return z.Exp2Lookup(static_cast<float>(kDbIndexScale * db + kDbIndexOffset));
 }
-void RepitchOscA(Z8&) {}
-void RepitchOscB(Z8&) {}
-void UpdateCutoffBase(Z8&) {}
-void UpdateGlideStep(Z8&) {}
-void UpdateAmpRelease(Z8&) {}
-void UpdateFilterRelease(Z8&) {}
-void EnterRelease(const Z8EngineState&, Z8Voice&) {}
-bool ApplyVoiceParameter(Z8&, int32_t, double) {
-  return false;
+
+void SetVoiceFrequencies(const Z8& z, Z8Voice& voice, double pitch) {
+  const Z8EngineState& e = *z.engine;
+  voice.oscAHz = NoteFrequency(z, voice.oscAOffset + pitch);
+  voice.oscBHz = NoteFrequency(z, e.oscBKeyTrack * pitch + voice.oscBOffset);
 }
+
+void RepitchOscA(const Z8& z, Z8Voice& voice) {
+  const Z8EngineState& e = *z.engine;
+  voice.oscAOffset =
+      static_cast<float>(static_cast<double>(e.oscACoarse) + e.tuneOffset + voice.analogOscA);
+  voice.oscAHz = NoteFrequency(z, static_cast<double>(voice.pitch) + voice.oscAOffset);
+}
+
+void RepitchOscB(const Z8& z, Z8Voice& voice) {
+  const Z8EngineState& e = *z.engine;
+  voice.oscBOffset = static_cast<float>(static_cast<double>(e.oscBLow) + e.oscBBase + e.oscBFine +
+                                        e.tuneOffset + voice.analogOscB);
+  voice.oscBHz =
+      NoteFrequency(z, static_cast<double>(e.oscBKeyTrack) * voice.pitch + voice.oscBOffset);
+}
+
+void UpdateCutoffBase(const Z8EngineState& e, Z8Voice& voice) {
+  voice.cutoffBase = static_cast<float>(4.5 * e.resonance + 35.0 * (1.0 - e.filterKeyTrack) +
+                                        e.cutoffNote + voice.analogCutoff);
+}
+
+void RepitchOscA(Z8& z) {
+  for (Z8Voice& voice : z.engine->voices) RepitchOscA(z, voice);
+}
+
+void RepitchOscB(Z8& z) {
+  for (Z8Voice& voice : z.engine->voices) RepitchOscB(z, voice);
+}
+
+void UpdateCutoffBase(Z8& z) {
+  for (Z8Voice& voice : z.engine->voices) UpdateCutoffBase(*z.engine, voice);
+}
+
+void UpdateGlideStep(Z8& z) {
+  Z8EngineState& e = *z.engine;
+  if (e.glidePitch == e.glideTarget) {
+    e.glideStep = 0.0f;
+    return;
+  }
+  double step = static_cast<double>(e.glideRate) * e.secondsPerSample * kControlTickSamples;
+  e.glideStep = static_cast<float>(e.glideTarget > e.glidePitch ? step : -step);
+}
+
+void UpdateAmpRelease(Z8& z) {
+  Z8EngineState& e = *z.engine;
+  double c = static_cast<double>(LevelRate(z, static_cast<double>(e.releaseOn) * e.ampReleaseDb)) *
+             e.secondsPerSample;
+  e.ampReleaseCoef = static_cast<float>(DecayCoefficient(c));
+  for (Z8Voice& voice : e.voices) {
+    if (voice.ampStage == 2) voice.ampCoef = e.ampReleaseCoef;
+  }
+}
+
+void UpdateFilterRelease(Z8& z) {
+  Z8EngineState& e = *z.engine;
+  double c =
+      static_cast<double>(LevelRate(z, static_cast<double>(e.releaseOn) * e.filterReleaseDb)) *
+      e.secondsPerSample;
+  e.filterReleaseCoef = static_cast<float>(DecayCoefficient(c));
+  for (Z8Voice& voice : e.voices) {
+    if (voice.filterEnvStage == 2) voice.filterEnvCoef = e.filterReleaseCoef;
+  }
+}
+
+void EnterRelease(const Z8EngineState& e, Z8Voice& voice) {
+  voice.ampStage = 2;
+  voice.ampTarget = -0.02f;
+  voice.ampRemainder = voice.ampLevel + 0.02f;
+  voice.ampCoef = e.ampReleaseCoef;
+  voice.filterEnvStage = 2;
+  voice.filterEnvTarget = 0.0f;
+  voice.filterEnvRemainder = voice.filterEnvLevel;
+  voice.filterEnvCoef = e.filterReleaseCoef;
+}
+
+bool ApplyVoiceParameter(Z8& z, int32_t index, double v) {
+  Z8EngineState& e = *z.engine;
+  const bool on = v != 0.0;
+  auto f = [](double x) { return static_cast<float>(x); };
+  switch (index) {
+    case 0: {  // "PM FEnv"
+      double t = 4.7 * v + 0.4;
+      e.polyModFilterEnv = f(t * t - 0.16);
+      break;
+    }
+    case 1:  // "PM OscB"
+      e.polyModOscB = f(3.09 * v);
+      break;
+    case 2:  // "PM AFrq"
+      e.polyModOscAFreq = f(on ? kPolyModOscAFreqOn : 0.0);
+      break;
+    case 3:  // "PM APWi"
+      e.polyModOscAPw = f(on ? kPolyModOscAPwOn : 0.0);
+      break;
+    case 4:  // "PM Filt"
+      e.polyModFilter = f(on ? kPolyModFilterOn : 0.0);
+      break;
+    case 5:  // "OcA Frq": whole semitones -24..+24
+      e.oscACoarse = f(TruncClamped(47.625 * v + 0.4, std::numeric_limits<int32_t>::min(),
+                                    std::numeric_limits<int32_t>::max()) -
+                       24.0);
+      RepitchOscA(z);
+      break;
+    case 6:  // "OcA Saw"
+      e.oscASawOn = f(v);
+      SetOscALevels(e);
+      break;
+    case 7:  // "OcA Pls"
+      e.oscAPulseOn = f(v);
+      SetOscALevels(e);
+      break;
+    case 8:  // "OcA PWi"
+      e.oscAPulseWidth = f(v);
+      break;
+    case 9:  // "OcA Syn"
+      e.oscASync = TruncToInt(v, 0, 1);
+      break;
+    case 10:  // "Mx OscA"
+      e.mixOscA = f(2.0 * v);
+      SetOscALevels(e);
+      break;
+    case 11:  // "Mx OscB"
+      e.mixOscB = f(2.0 * v);
+      break;
+    case 12:  // "Mx Nois"
+      e.mixNoise = f(1.75 * v);
+      break;
+    case 13:  // "Ext Inp"
+      e.mixExtIn = f(25.0 * v);
+      break;
+    case 14:  // "Flt Cut": whole semitones -39..81
+      e.cutoffNote = f(TruncClamped(120.0 * v, std::numeric_limits<int32_t>::min(),
+                                    std::numeric_limits<int32_t>::max()) -
+                       39.0);
+      UpdateCutoffBase(z);
+      break;
+    case 15: {  // "Flt Res": clamped so that the filter stays stable
+      double vr = v < 0.0 ? 0.0 : (v > kMaxResonanceValue ? kMaxResonanceValue : v);
+      e.resonance = f(vr);
+      double r = ResonanceCurve(vr);
+      e.filterDamping = f(2.0 - 2.0 * r);
+      e.filterCoefLimit1 = f(FilterCoefLimit(r));
+      double r2 = 0.8 * r;
+      e.filterGain2 = f(2.0 - 2.0 * r2);
+      e.filterCoefLimit2 = f(FilterCoefLimit(r2));
+      UpdateCutoffBase(z);
+      break;
+    }
+    case 16:  // "Flt Env": semitones
+      e.filterEnvAmount = f(192.0 * v);
+      break;
+    case 17:  // "Flt Kbd"
+      e.filterKeyTrack = f(v);
+      UpdateCutoffBase(z);
+      break;
+    case 18:  // "Flt Att"
+      e.filterAttackStep =
+          f(static_cast<double>(LevelRate(z, 90.7 * v - 5.0)) * e.secondsPerSample);
+      break;
+    case 19: {  // "Flt Dec"
+      double c = static_cast<double>(LevelRate(z, 85.0 * v - 3.0)) * e.secondsPerSample;
+      e.filterDecayCoef = f(DecayCoefficient(c));
+      for (Z8Voice& voice : e.voices) {
+        if (voice.filterEnvStage == 1) voice.filterEnvCoef = e.filterDecayCoef;
+      }
+      break;
+    }
+    case 20:  // "Flt Sus"
+      e.filterSustain = f(0.98 * v);
+      for (Z8Voice& voice : e.voices) {
+        if (voice.filterEnvStage != 1) continue;
+        voice.filterEnvTarget = f(static_cast<double>(e.filterSustain) * voice.filterEnvPeak);
+        voice.filterEnvRemainder =
+            f(static_cast<double>(voice.filterEnvLevel) - voice.filterEnvTarget);
+      }
+      break;
+    case 21:  // "Flt Rel": dB
+      e.filterReleaseDb = f(92.7 * v - 10.0);
+      UpdateFilterRelease(z);
+      break;
+    case 39:  // "OcBFreq"
+      e.oscBCoarse = f(47.625 * v);
+      UpdateOscBBase(e);
+      RepitchOscB(z);
+      break;
+    case 40:  // "OcBFine": semitones
+      e.oscBFine = f(0.935 * v + 0.015);
+      RepitchOscB(z);
+      break;
+    case 41:  // "OcB Saw"
+      e.oscBSawLevel = f(v);
+      break;
+    case 42:  // "OcB Tri"
+      e.oscBTriLevel = f(v);
+      break;
+    case 43:  // "OcB Pls"
+      e.oscBPulseLevel = f(v);
+      break;
+    case 44:  // "OcB PW"
+      e.oscBPulseWidth = f(v);
+      break;
+    case 45:  // "OcB Low": semitones
+      e.oscBLow = f(on ? kOscBLowOn : 0.0);
+      RepitchOscB(z);
+      break;
+    case 46:  // "OcB Kbd"
+      e.oscBKeyTrack = f(v);
+      UpdateOscBBase(e);
+      RepitchOscB(z);
+      break;
+    case 47:  // "WM Mix"
+      e.wheelModMix = f(v);
+      break;
+    case 48:  // "WMOcAFq"
+      e.wheelModOscAFreq = f(on ? kWheelModFreqOn : 0.0);
+      break;
+    case 49:  // "WMOcBFq"
+      e.wheelModOscBFreq = f(on ? kWheelModFreqOn : 0.0);
+      break;
+    case 50:  // "WMOcAPW"
+      e.wheelModOscAPw = f(on ? kWheelModPwOn : 0.0);
+      break;
+    case 51:  // "WMOcBPW"
+      e.wheelModOscBPw = f(on ? kWheelModPwOn : 0.0);
+      break;
+    case 52:  // "WM Filt": semitones
+      e.wheelModFilter = f(on ? kWheelModFilterOn : 0.0);
+      break;
+    case 53:  // "Glide": 10^(4 - 3.6 v) semitones per second
+      e.glideRate =
+          z.Exp2Lookup(static_cast<float>(kLog2OfTenPerIndex * (80.0 - 72.0 * v) + kUnityIndex));
+      if (e.unisonOn != 0) UpdateGlideStep(z);
+      break;
+    case 54:  // "Unisono"
+      SetUnison(z, v);
+      break;
+    case 55:  // "Amp Att"
+      e.ampAttackStep = f(static_cast<double>(LevelRate(z, 90.7 * v - 5.0)) * e.secondsPerSample);
+      break;
+    case 56: {  // "Amp Dec"
+      double c = static_cast<double>(LevelRate(z, 85.0 * v - 3.0)) * e.secondsPerSample;
+      e.ampDecayCoef = f(DecayCoefficient(c));
+      for (Z8Voice& voice : e.voices) {
+        if (voice.ampStage == 1) voice.ampCoef = e.ampDecayCoef;
+      }
+      break;
+    }
+    case 57:  // "Amp Sus"
+      e.ampSustain = f(0.95 * v);
+      for (Z8Voice& voice : e.voices) {
+        if (voice.ampStage != 1) continue;
+        voice.ampTarget = f((0.02 + voice.ampPeak) * e.ampSustain - 0.02);
+        voice.ampRemainder = f(static_cast<double>(voice.ampLevel) - voice.ampTarget);
+      }
+      break;
+    case 58:  // "Amp Rel": dB
+      e.ampReleaseDb = f(92.0 * v - 10.0);
+      UpdateAmpRelease(z);
+      break;
+    case 59:  // "Release"
+      e.releaseOn = f(v);
+      UpdateAmpRelease(z);
+      UpdateFilterRelease(z);
+      break;
+    case 60:  // "Velocty"
+      e.velocityAmpAmount = f(on ? kVelocityAmpOn : 0.0);
+      e.velocityFilterAmount = f(on ? kVelocityFilterOn : 0.0);
+      break;
+    case 61:  // "Analog"
+      SetAnalog(z, v);
+      break;
+    default:
+      return false;
+  }
+  return true;
+}
+
 }  // namespace z8model
