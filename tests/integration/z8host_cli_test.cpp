@@ -1,0 +1,126 @@
+// The z8host command line: info, render and bench on our probe module, and the refusal of bad
+// arguments with a message and a failing exit status.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "loader/midi_writer.h"
+#include "module_fixture.h"
+
+namespace {
+
+struct CliRun {
+  int status;
+  std::string output;  // stdout and stderr
+};
+
+std::string Quote(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+CliRun Z8host(const std::vector<std::string>& args) {
+  std::string command = Quote(BinaryPath("z8host"));
+  for (const std::string& arg : args) command += " " + Quote(arg);
+  command += " 2>&1";
+  CliRun run{-1, ""};
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0) run.output.append(buffer, n);
+  int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+TEST(Z8hostCli, InfoPrintsTheModule) {
+  CliRun run = Z8host({"info", ProbeModulePath()});
+  ASSERT_EQ(run.status, 0) << run.output;
+  for (const char* line :
+       {"numPrograms: 2\n", "numParams: 2\n", "numInputs: 1\n", "numOutputs: 2\n",
+        "flags: 0x110 canReplacing isSynth\n", "uniqueID: 'Z8Pb' (0x5A385062)\n",
+        "effectName: \"Z8 Probe\"\n", "  1: name \"Pan\" label \"dB\" display \"0.50000\"\n",
+        "  0: label \"Probe L\" short \"PL\" flags 0x3\n", "  receiveVstMidiEvent: 1\n",
+        "  sendVstTimeInfo: 0\n"})
+    EXPECT_TRUE(Contains(run.output, line)) << line << "\n" << run.output;
+}
+
+TEST(Z8hostCli, RenderWritesTheEventsAtTheirFrames) {
+  ScratchFolder folder;
+  MidiWriter midi(480);
+  midi.Tempo(0, 120.0);
+  midi.Note(480, 100, 0, 60, 127);  // at 0.5 s
+  ASSERT_TRUE(midi.Write(folder.File("in.mid")));
+  CliRun run = Z8host({"render", ProbeModulePath(), folder.File("in.mid"), folder.File("out.wav"),
+                    "--rate", "48000", "--block", "100", "--seconds", "1.5"});
+  ASSERT_EQ(run.status, 0) << run.output;
+  std::vector<float> left, right;
+  int32_t rate = 0;
+  std::string error;
+  ASSERT_TRUE(ReadWavFile(folder.File("out.wav"), &left, &right, &rate, &error)) << error;
+  EXPECT_EQ(rate, 48000);
+  ASSERT_EQ(left.size(), 72000u);
+  for (size_t i = 0; i < left.size(); ++i) {
+    if (left[i] != 0.0f) {
+      EXPECT_EQ(i, 24000u);
+    }
+  }
+  EXPECT_EQ(left[24000], 1.0f);
+  EXPECT_FLOAT_EQ(right[0], 0.12f);  // the host's default tempo reached the module
+
+  // Without --seconds: the file's length plus the tail.
+  run = Z8host({"render", ProbeModulePath(), folder.File("in.mid"), folder.File("out.wav")});
+  ASSERT_EQ(run.status, 0) << run.output;
+  ASSERT_TRUE(ReadWavFile(folder.File("out.wav"), &left, &right, &rate, &error));
+  EXPECT_EQ(rate, 44100);
+  EXPECT_EQ(left.size(), static_cast<size_t>(std::ceil((580.0 / 960.0 + 2.0) * 44100)));
+}
+
+TEST(Z8hostCli, RefusesBadArguments) {
+  ScratchFolder folder;
+  const std::string demo = SourcePath("demo/demo.mid");
+  const std::string out = folder.File("x.wav");
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{}, "usage"},
+      {{"play"}, "unknown verb"},
+      {{"info"}, "usage: z8host info"},
+      {{"info", BinaryPath("missing.so")}, "cannot load"},
+      {{"render", ProbeModulePath(), demo}, "usage: z8host render"},
+      {{"render", ProbeModulePath(), demo, out, "--rate", "0"}, "--rate needs"},
+      {{"render", ProbeModulePath(), demo, out, "--rate", "44k"}, "--rate needs"},
+      {{"render", ProbeModulePath(), demo, out, "--block", "0"}, "--block needs"},
+      {{"render", ProbeModulePath(), demo, out, "--seconds", "nan"}, "--seconds needs"},
+      {{"render", ProbeModulePath(), demo, out, "--program", "2"}, "the module has 2 programs"},
+      {{"render", ProbeModulePath(), demo, out, "--block"}, "needs a value"},
+      {{"render", ProbeModulePath(), demo, out, "--loud"}, "unknown option"},
+      {{"render", ProbeModulePath(), BinaryPath("missing.mid"), out}, "cannot open"},
+      {{"render", ProbeModulePath(), demo, folder.File("no/such/dir/x.wav")}, "cannot write"},
+  };
+  for (const auto& c : cases) {
+    CliRun run = Z8host(c.args);
+    EXPECT_NE(run.status, 0) << run.output;
+    EXPECT_TRUE(Contains(run.output, c.message)) << c.message << "\n" << run.output;
+  }
+}
+
+TEST(Z8hostCli, BenchQuickPrintsEveryScenario) {
+  CliRun run = Z8host({"bench", ProbeModulePath(), "--quick", "--seconds", "0.02"});
+  ASSERT_EQ(run.status, 0) << run.output;
+  int rows = 0;
+  for (size_t at = 0; (at = run.output.find("x ", at)) != std::string::npos; ++at) ++rows;
+  EXPECT_EQ(rows, 2 * 3 * 3 * 2) << run.output;  // patches x voices x blocks x rates
+  EXPECT_TRUE(Contains(run.output, "ns/voice-sample"));
+}
+
+}  // namespace
