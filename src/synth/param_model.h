@@ -9,10 +9,17 @@
 
 namespace z8model {
 
+// Index forms of the exp2 table (60 entries per octave, entry 1200 = 1.0).
+constexpr double kIndexUnity = 1200.0;
+constexpr double kIndexPerDb = 9.96578428466;      // entries per factor of 10^(1/20)
+constexpr double kIndexPerNeper = 86.56170245334;  // entries per factor of e
+
 // Truncates toward zero after clamping to [lo, hi]; NaN gives lo. Every conversion of a real
 // number to a whole number in the parameter model and the voice allocation goes through this.
 double TruncClamped(double x, double lo, double hi);
 int32_t TruncToInt(double x, int32_t lo, int32_t hi);
+// Truncation toward zero of a value kept as a real number, within the 32-bit integer range.
+double TruncWhole(double x);
 
 // Pitch class 0..11 of a note value (trunc(note) mod 12, never negative).
 int32_t PitchClass(double note);

@@ -10,12 +10,6 @@
 
 namespace {
 
-constexpr double kUnityIndex = 1200.0;
-constexpr double kLog2OfTenPerIndex = 9.96578428466;
-constexpr double kLog2OfEPerIndex = 86.56170245334;
-constexpr double kIntMin = std::numeric_limits<int32_t>::min();
-constexpr double kIntMax = std::numeric_limits<int32_t>::max();
-
 // Tempo-synced lengths: a whole power of two of a beat, made dotted (x1.5) when the setting
 // lies far enough past the power.
 constexpr double kDottedThreshold = 0.58;
@@ -137,8 +131,7 @@ void SetTuneOffset(Z8& z) {
 void Z8::UpdateDelayTaps() {
   if (engine == nullptr) return;
   Z8EngineState& e = *engine;
-  double length =
-      z8model::TruncClamped(static_cast<double>(e.delayTime) * sampleRate + 0.5, kIntMin, kIntMax);
+  double length = z8model::TruncWhole(static_cast<double>(e.delayTime) * sampleRate + 0.5);
   double s = e.delaySpread;
   const double* spread = e.delayModSync != 0 ? kTapSpreadSync : kTapSpreadFree;
   for (int t = 0; t < 4; ++t) {
@@ -196,7 +189,8 @@ bool ApplyGlobalParameter(Z8& z, int32_t index, double v) {
           f(kSecondsPerBeatAtOneBpm * BeatLength(9.97 * v - 8.97, kDelayPowerMin, kDelayPowerMax));
       z.lastTempo = kTempoNotRead;
       if (e.delayTempoSync == 0) {
-        e.delayTime = z.Exp2Lookup(f(kLog2OfTenPerIndex * (60.0 * v - 60.0) + kUnityIndex));
+        e.delayTime =
+            z.Exp2Lookup(f(z8model::kIndexPerDb * (60.0 * v - 60.0) + z8model::kIndexUnity));
       }
       z.UpdateDelayTaps();
       break;
@@ -208,7 +202,8 @@ bool ApplyGlobalParameter(Z8& z, int32_t index, double v) {
     case 24:  // "DlyDept": 0.000185 e^(5 v) seconds
       e.delayDepthSeconds =
           v <= 0.0 ? 0.0f
-                   : f(kDelayDepthBase * z.Exp2Lookup(f(kLog2OfEPerIndex * 5.0 * v + kUnityIndex)));
+                   : f(kDelayDepthBase *
+                       z.Exp2Lookup(f(z8model::kIndexPerNeper * 5.0 * v + z8model::kIndexUnity)));
       e.delayDepth = f(static_cast<double>(e.delayDepthSeconds) * z.SampleRate());
       z.UpdateDelayTaps();
       break;

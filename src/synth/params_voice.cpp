@@ -15,9 +15,6 @@ constexpr double kPitchIndexScale = 5.0;
 constexpr double kPitchIndexOffset = 1381.88158;
 constexpr double kDbIndexScale = -9.96578428466;
 constexpr double kDbIndexOffset = 1797.94705708;
-constexpr double kUnityIndex = 1200.0;
-constexpr double kLog2OfTenPerIndex = 9.96578428466;  // index steps per factor of 10^(1/20)
-constexpr double kLog2OfEPerIndex = 86.56170245334;   // index steps per factor of e
 constexpr double kControlTickSamples = 44.0;
 
 // Poly-mod depths and switch amounts.
@@ -77,9 +74,7 @@ void SetOscALevels(Z8EngineState& e) {
 // absolute note when oscillator B ignores the keyboard.
 void UpdateOscBBase(Z8EngineState& e) {
   double coarse = (0.4 + e.oscBCoarse) * (2.0 - e.oscBKeyTrack);
-  e.oscBBase = static_cast<float>(z8model::TruncClamped(coarse, std::numeric_limits<int32_t>::min(),
-                                                        std::numeric_limits<int32_t>::max()) -
-                                  35.0 * e.oscBKeyTrack + 11.0);
+  e.oscBBase = static_cast<float>(z8model::TruncWhole(coarse) - 35.0 * e.oscBKeyTrack + 11.0);
 }
 
 // "Unisono": on, every voice follows the glide target; off, every voice returns to its own
@@ -114,8 +109,9 @@ void SetAnalog(Z8& z, double v) {
   Z8EngineState& e = *z.engine;
   e.analogAmount =
       v <= 0.0 ? 0.0f
-               : static_cast<float>(kAnalogBase * z.Exp2Lookup(static_cast<float>(
-                                                      kLog2OfEPerIndex * 5.0 * v + kUnityIndex)));
+               : static_cast<float>(kAnalogBase *
+                                    z.Exp2Lookup(static_cast<float>(
+                                        z8model::kIndexPerNeper * 5.0 * v + z8model::kIndexUnity)));
   const double amount = e.analogAmount;
   uint32_t s = kAnalogSeed;
   for (int32_t k = 0; k < kMaxVoices; ++k) {
@@ -173,6 +169,10 @@ double TruncClamped(double x, double lo, double hi) {
 
 int32_t TruncToInt(double x, int32_t lo, int32_t hi) {
   return static_cast<int32_t>(TruncClamped(x, lo, hi));
+}
+
+double TruncWhole(double x) {
+  return TruncClamped(x, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
 }
 
 int32_t PitchClass(double note) {
@@ -293,9 +293,7 @@ bool ApplyVoiceParameter(Z8& z, int32_t index, double v) {
       e.polyModFilter = f(on ? kPolyModFilterOn : 0.0);
       break;
     case 5:  // "OcA Frq": whole semitones -24..+24
-      e.oscACoarse = f(TruncClamped(47.625 * v + 0.4, std::numeric_limits<int32_t>::min(),
-                                    std::numeric_limits<int32_t>::max()) -
-                       24.0);
+      e.oscACoarse = f(TruncWhole(47.625 * v + 0.4) - 24.0);
       RepitchOscA(z);
       break;
     case 6:  // "OcA Saw"
@@ -326,9 +324,7 @@ bool ApplyVoiceParameter(Z8& z, int32_t index, double v) {
       e.mixExtIn = f(25.0 * v);
       break;
     case 14:  // "Flt Cut": whole semitones -39..81
-      e.cutoffNote = f(TruncClamped(120.0 * v, std::numeric_limits<int32_t>::min(),
-                                    std::numeric_limits<int32_t>::max()) -
-                       39.0);
+      e.cutoffNote = f(TruncWhole(120.0 * v) - 39.0);
       UpdateCutoffBase(z);
       break;
     case 15: {  // "Flt Res": clamped so that the filter stays stable
@@ -424,8 +420,8 @@ bool ApplyVoiceParameter(Z8& z, int32_t index, double v) {
       e.wheelModFilter = f(on ? kWheelModFilterOn : 0.0);
       break;
     case 53:  // "Glide": 10^(4 - 3.6 v) semitones per second
-      e.glideRate =
-          z.Exp2Lookup(static_cast<float>(kLog2OfTenPerIndex * (80.0 - 72.0 * v) + kUnityIndex));
+      e.glideRate = z.Exp2Lookup(
+          static_cast<float>(z8model::kIndexPerDb * (80.0 - 72.0 * v) + z8model::kIndexUnity));
       if (e.unisonOn != 0) UpdateGlideStep(z);
       break;
     case 54:  // "Unisono"

@@ -214,7 +214,7 @@ void Z8::ReleaseVoice(int32_t k, int32_t) {
     // The sounding unison note is let go: fall back to the nearest note still held.
     const double own = v.note;
     auto distance = [own](double other) {
-      double d = z8model::TruncClamped(own - other, -1.0e9, 1.0e9);
+      double d = z8model::TruncWhole(own - other);
       return d * d;
     };
     int32_t held = 0;
