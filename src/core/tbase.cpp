@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-TBase::~TBase() noexcept(false) {
-  CleanupGuard([] {});
+TBase::~TBase() {
+  CleanupQuietly([] {});
 }
 
 IBase* CheckPointer(IBase* p, const TStr&, int32_t) {

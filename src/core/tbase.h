@@ -12,8 +12,8 @@ class IBase {
   // The one way a core object is freed, whichever interface it is called through.
   virtual void Destroy() { delete this; }
   virtual bool IsOk() const = 0;
-  // Core destructors run inside the clean-up guard and may throw the pending error on.
-  virtual ~IBase() noexcept(false) {}
+  // Core destructors run inside the clean-up guard and never throw.
+  virtual ~IBase() {}
   virtual void Assign(const IBase& other) = 0;
   virtual bool Equals(const IBase& other) const = 0;
 
@@ -26,7 +26,7 @@ class IBase {
 class TBase : public virtual IBase {
  public:
   TBase() = default;
-  ~TBase() noexcept(false) override;
+  ~TBase() override;
   bool IsOk() const override { return true; }
   void Assign(const IBase&) override {}
   bool Equals(const IBase&) const override { return false; }
@@ -49,20 +49,15 @@ class EPtr {
             CheckPointer(NewObjectOf(static_cast<T*>(nullptr)), __FILE__, __LINE__))) {}
   // Takes ownership of an object made by a factory that needs arguments.
   explicit EPtr(T* object) : p(object) {}
-  // Frees the object inside the clean-up guard. It never throws: an EPtr is a member of objects
-  // whose destructors must not throw, so a failure while freeing is dropped (close a file
-  // explicitly to learn whether closing failed).
+  // Frees the object inside the clean-up guard; never throws.
   virtual ~EPtr() {
-    ++gCleanupDepth;
-    try {
+    CleanupQuietly([this] {
       if (p) {
         T* q = p;
         p = nullptr;
         q->Destroy();
       }
-    } catch (...) {
-    }
-    --gCleanupDepth;
+    });
   }
   EPtr(const EPtr&) = delete;
   EPtr& operator=(const EPtr&) = delete;

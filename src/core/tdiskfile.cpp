@@ -18,8 +18,8 @@ class TKolvarFile : public TBase, public virtual IFile {
  public:
   TKolvarFile() : handle(-1) {}
 
-  ~TKolvarFile() noexcept(false) override {
-    CleanupGuard([this] { Close(); });
+  ~TKolvarFile() override {
+    CleanupQuietly([this] { Close(); });
   }
 
   bool OpenRead(IFileName* name) override { return Open(name, platform::OpenMode::Read); }

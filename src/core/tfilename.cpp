@@ -61,7 +61,7 @@ void ParseFullNameSpelt(const TStr& text, TStr& folder, TStr& name, FileKind& ki
 class TFileName : public TBase, public virtual IFileName {
  public:
   TFileName() : kind(kFileKindNone), memory(nullptr), memorySize(0) {}
-  ~TFileName() noexcept(false) override {}
+  ~TFileName() override {}
 
   void Assign(const IBase& other) override {
     const auto* o = dynamic_cast<const TFileName*>(&other);

@@ -14,7 +14,7 @@ class TInOut {
   static constexpr uint32_t kMaxStringRead = 9999;
 
   TInOut() = default;
-  virtual ~TInOut() noexcept(false) {}
+  virtual ~TInOut() {}
 
   virtual void SetSwapBytes(uint32_t flag) { swapBytes = flag; }
   virtual void PutBytes(const void* p, uint32_t n) = 0;

@@ -22,8 +22,8 @@ class TMemoryFile : public TBase, public virtual IMemoryFile {
         size(0),
         mode(kModeClosed) {}
 
-  ~TMemoryFile() noexcept(false) override {
-    CleanupGuard([this] { Close(); });
+  ~TMemoryFile() override {
+    CleanupQuietly([this] { Close(); });
   }
 
   bool OpenRead(IFileName* name) override {

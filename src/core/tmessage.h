@@ -57,6 +57,19 @@ void CleanupGuard(F&& free) {
   --gCleanupDepth;
 }
 
+// The clean-up guard of destructors: core destructors never throw (core objects are members of
+// objects whose destructors must not), so a failure while freeing is dropped and an error that
+// is travelling goes on. Close a file explicitly to learn whether closing failed.
+template <class F>
+void CleanupQuietly(F&& free) noexcept {
+  ++gCleanupDepth;
+  try {
+    std::forward<F>(free)();
+  } catch (...) {
+  }
+  --gCleanupDepth;
+}
+
 // Shows "Out of Memory !!!" (or the longer apology when that fails), then throws the pending
 // error again.
 [[noreturn]] void OutOfMemory();

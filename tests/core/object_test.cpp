@@ -19,7 +19,7 @@ int gDestroyed = 0;
 
 class TCounted : public TBase {
  public:
-  ~TCounted() noexcept(false) override { ++gDestroyed; }
+  ~TCounted() override { ++gDestroyed; }
 };
 
 }  // namespace

@@ -73,15 +73,15 @@ namespace {
 // Fails when destroyed, as a file that can't be closed does.
 class TFailingObject : public TBase {
  public:
-  ~TFailingObject() noexcept(false) override {
+  ~TFailingObject() override {
     static TMessage failure("cannot close");
-    CleanupGuard([] { Throw(&failure); });
+    CleanupQuietly([] { Throw(&failure); });
   }
 };
 
 }  // namespace
 
-TEST(Errors, AFailingDestructorDuringUnwindingIsDropped) {
+TEST(Errors, AFailingDestructorNeverThrows) {
   TMessage travelling("travelling");
   try {
     EPtr<IBase> owner(new TFailingObject);
@@ -90,12 +90,10 @@ TEST(Errors, AFailingDestructorDuringUnwindingIsDropped) {
   }
   EXPECT_EQ(gPendingError, &travelling);
   EXPECT_EQ(gCleanupDepth, 0);
-  // Without an error travelling, destroying directly throws the pending error on; an owning
-  // pointer never throws.
-  gPendingError = &travelling;
-  EXPECT_THROW(static_cast<IBase*>(new TFailingObject)->Destroy(), TCoreError);
-  EXPECT_EQ(gPendingError, &travelling);
+  // Without an error travelling, destroying doesn't throw either.
+  EXPECT_NO_THROW(static_cast<IBase*>(new TFailingObject)->Destroy());
   EXPECT_NO_THROW({ EPtr<IBase> owner(new TFailingObject); });
+  EXPECT_EQ(gPendingError, &travelling);
   EXPECT_EQ(gCleanupDepth, 0);
 }
 
