@@ -8,6 +8,12 @@
 #include "loader/midi_file.h"
 #include "module_fixture.h"
 
+// amsynth keeps a few objects of its own to the end of the process; the leak checker of the
+// sanitizer build is told that they are not ours.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
+  return "leak:amsynth_vst.so\n";
+}
+
 namespace {
 
 constexpr const char* kAmsynth = "/usr/lib/vst/amsynth_vst.so";

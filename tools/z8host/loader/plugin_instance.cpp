@@ -24,7 +24,10 @@ bool PluginInstance::Load(const std::string& path, std::string* error) {
     Unload();
     return false;
   };
-  module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // Modules stay mapped after dlclose, as in hosts that cache them: a module whose threads or
+  // static objects outlive its last instance cannot pull code from under them, and sanitizer
+  // reports can still name its functions.
+  module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   if (!module) {
     const char* why = dlerror();
     return fail("cannot load " + path + ": " + (why ? why : "unknown error"));
