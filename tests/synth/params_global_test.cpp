@@ -189,6 +189,7 @@ TEST_F(GlobalParams, DelayTapGeometryAndClamps) {
       {44100, 0.9, 1.0, 0.5, 0, {0.0, 0.6, 1.5, 1.9}},    // the first tap meets the depth
       {48000, 1.0, 3.0, 0.2, 1, {-2.0, -0.5, 2.5, 4.0}},  // the outer taps meet both ends
       {96000, 1.0, 1.0, 1.0, 1, {0.0, 0.5, 1.5, 2.0}},
+      {44100, 5.0, 0.5, 0.0, 0, {0.5, 0.8, 1.25, 1.45}},  // 2^20 s: every tap at the end
   };
   for (const Case& c : cases) {
     z->setSampleRate(c.rate);

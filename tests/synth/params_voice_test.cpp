@@ -111,6 +111,13 @@ TEST_F(VoiceParams, CutoffIsWholeSemitonesAndFeedsTheCutoffBase) {
     EXPECT_EQ(e->cutoffNote, c.note) << c.v;
     EXPECT_FLOAT_EQ(e->voices[31].cutoffBase, c.note);
   }
+  for (double v : {1.0e30, -1.0e30}) {  // far outside 0..1: defined and finite
+    Set(14, v);
+    EXPECT_TRUE(std::isfinite(e->voices[0].cutoffBase));
+    Set(39, v);
+    EXPECT_TRUE(std::isfinite(e->oscBBase));
+  }
+  Set(14, 0.5);
   Set(17, 0.0);  // no keyboard tracking adds 35 semitones
   Set(15, 0.5);  // resonance adds 4.5 per unit
   EXPECT_FLOAT_EQ(e->voices[0].cutoffBase, 2.25f + 35.0f + e->cutoffNote);
