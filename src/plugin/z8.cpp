@@ -9,6 +9,7 @@
 #include "core/imemoryfile.h"
 #include "core/registry.h"
 #include "core/tmessage.h"
+#include "editor/z8editor.h"
 #include "plugin/controller_map.h"
 #include "plugin/z8.h"
 #include "synth/param_table.h"
@@ -164,10 +165,23 @@ Z8::~Z8() {
 
 // --- Z8Edit ---
 
-Z8Edit::Z8Edit(audioMasterCallback audioMaster) : Z8(audioMaster) {}
+// The editor attaches itself to the plug-in as its editor when it is made.
+Z8Edit::Z8Edit(audioMasterCallback audioMaster) : Z8(audioMaster) {
+  if (initFailed) return;
+  try {
+    Z8Editor* made = new Z8Editor(this);
+    editorLink = &made->Link();
+  } catch (...) {
+    initFailed = true;
+  }
+}
 
-// The editor object, when there is one, is deleted by the base.
-Z8Edit::~Z8Edit() {}
+// The editor goes first, while the plug-in it shows is still whole (closing an open window
+// writes to the plug-in); its base then detaches it.
+Z8Edit::~Z8Edit() {
+  editorLink = nullptr;
+  delete getEditor();
+}
 
 void Z8Edit::setParameter(int32_t index, float value) {
   Z8::setParameter(index, value);

@@ -1,0 +1,33 @@
+// The program section's digit displays: Z8DigitProg shows the program position as three
+// numerals 1..8 (bank, group, number), read from the plug-in on every draw; Z8DigitVoic shows
+// the voice count as two digits.
+#pragma once
+
+#include <cstdint>
+
+#include "gui/cspecialdigit.h"
+
+class Z8DigitProg : public CSpecialDigit {
+ public:
+  Z8DigitProg(const CRect& size, CControlListener* listener, int32_t tag, float value,
+              int32_t count, const int32_t* xpos, const int32_t* ypos, int32_t width,
+              int32_t height, CBitmap* strip);
+  ~Z8DigitProg() override;
+
+  // Refreshes the digits from the plug-in, then draws numeral digit + 1 of each.
+  void draw(CDrawContext* context) override;
+  // Copies the program position from the plug-in (the store target's bank and group while
+  // record mode is on) and marks the display dirty.
+  void refresh();
+
+  int32_t digitValue[3] = {};  // [0] bank, [1] group, [2] number
+  int32_t digitMax[3] = {};    // upper limit of each digit
+};
+
+class Z8DigitVoic : public CSpecialDigit {
+ public:
+  Z8DigitVoic(const CRect& size, CControlListener* listener, int32_t tag, float value,
+              int32_t count, const int32_t* xpos, const int32_t* ypos, int32_t width,
+              int32_t height, CBitmap* strip);
+  ~Z8DigitVoic() override;
+};

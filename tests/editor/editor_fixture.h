@@ -1,0 +1,103 @@
+// A plug-in with its editor on the offscreen window backend, for editor tests: a host that
+// answers only the version query, the panel artwork registered, and helpers to read the
+// frame's pixels against the bitmap images.
+#pragma once
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "editor/z8editor.h"
+#include "gui/cbitmap.h"
+#include "gui/platform_window.h"
+#include "plugin/z8.h"
+
+namespace z8edtest {
+
+inline intptr_t QuietHost(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
+  return opcode == audioMasterVersion ? 2400 : 0;
+}
+
+// Every bitmap of the panel with its size. When the real artwork has not registered an id,
+// a stand-in is registered whose rows are coded by their y, so that any source offset shows.
+struct ArtSize {
+  int32_t id, width, height;
+};
+constexpr ArtSize kArtSizes[] = {
+    {10000, 760, 370}, {10001, 13, 68},  {10002, 13, 68},  {10003, 13, 68},   {10004, 24, 2816},
+    {10005, 24, 2816}, {10006, 100, 46}, {10007, 10, 140}, {10008, 10, 4544}, {10009, 41, 62},
+    {10010, 11, 11},   {10011, 11, 11},  {10012, 18, 84},  {10013, 11, 134},  {10014, 18, 84},
+    {10015, 10, 134},  {10016, 18, 84},  {10017, 10, 134}, {10018, 18, 84},   {10019, 11, 134},
+    {10020, 18, 84},   {10021, 8, 134},  {10022, 18, 84},  {10023, 10, 134},  {10024, 17, 84},
+    {10025, 8, 134},   {10026, 13, 134}, {10027, 18, 218}, {11000, 760, 370},
+};
+
+inline void RowCoded(cairo_t* cr, int32_t w, int32_t h) {
+  for (int32_t y = 0; y < h; ++y) {
+    cairo_set_source_rgb(cr, (y & 0xFF) / 255.0, ((y >> 8) & 0xFF) / 255.0, 0.5);
+    cairo_rectangle(cr, 0, y, w, 1);
+    cairo_fill(cr);
+  }
+}
+
+inline void EnsureArtwork() {
+  for (const ArtSize& a : kArtSizes) {
+    if (!CBitmap::isRegistered(a.id)) CBitmap::registerResource(a.id, a.width, a.height, RowCoded);
+  }
+}
+
+// 0xRRGGBB of a pixel of a resource image.
+inline uint32_t ResourcePixel(int32_t id, int32_t x, int32_t y) {
+  cairo_surface_t* s = CBitmap::resourceImage(id);
+  if (!s) return 0xFFFFFFFF;
+  cairo_surface_flush(s);
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  return reinterpret_cast<const uint32_t*>(data + y * stride)[x] & 0xFFFFFF;
+}
+
+// True when the frame shows, in rect, the resource image from the source offset.
+inline bool ShowsImage(CFrame* frame, const CRect& rect, int32_t id, int32_t srcX, int32_t srcY) {
+  for (int32_t y = 0; y < rect.height(); ++y) {
+    for (int32_t x = 0; x < rect.width(); ++x) {
+      if (frame->getPixel(rect.left + x, rect.top + y) != ResourcePixel(id, srcX + x, srcY + y))
+        return false;
+    }
+  }
+  return true;
+}
+
+inline void* FakeWindow() {
+  return reinterpret_cast<void*>(uintptr_t{0x5A38});
+}
+
+class EditorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetGuiBackend(GuiBackend::kOffscreen);
+    EnsureArtwork();
+    plugin = std::make_unique<Z8Edit>(&QuietHost);
+    ASSERT_FALSE(plugin->InitFailed());
+    editor = static_cast<Z8Editor*>(plugin->getEditor());
+    ASSERT_NE(editor, nullptr);
+  }
+  void TearDown() override { plugin.reset(); }
+
+  bool Open(bool large) {
+    if (large) {
+      plugin->SetUiFlags(kUiEnlarged);
+    } else {
+      plugin->ClearUiFlagBits(kUiEnlarged);
+    }
+    return editor->open(FakeWindow());
+  }
+  CFrame* Frame() const { return editor->getFrame(); }
+  // Applies the mailbox and draws what changed.
+  void Idle() { editor->idle(); }
+
+  std::unique_ptr<Z8Edit> plugin;
+  Z8Editor* editor = nullptr;
+};
+
+}  // namespace z8edtest
