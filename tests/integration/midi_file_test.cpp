@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "loader/midi_file.h"
@@ -158,6 +161,20 @@ TEST(MidiFileReader, DemoPiece) {
   EXPECT_EQ(on, off);  // no hanging note
   EXPECT_EQ(kinds, (std::set<int>{0x80, 0x90, 0xB0, 0xE0}));
   EXPECT_EQ(controllers, (std::set<int>{1, 64, 70}));
+}
+
+// The committed piece is what its generator writes.
+TEST(MidiFileReader, DemoPieceMatchesItsGenerator) {
+  ScratchFolder folder;
+  std::string command = BinaryPath("z8demo_midi") + " " + folder.File("demo.mid");
+  ASSERT_EQ(system(command.c_str()), 0);
+  auto bytes = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+  };
+  std::vector<char> written = bytes(folder.File("demo.mid"));
+  EXPECT_FALSE(written.empty());
+  EXPECT_EQ(written, bytes(SourcePath("demo/demo.mid")));
 }
 
 }  // namespace

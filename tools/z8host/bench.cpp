@@ -37,7 +37,8 @@ int RunBench(const std::vector<std::string>& args) {
         plugin.Host().blockSize = block;
         if (!plugin.Load(path, &error)) return VerbError(error);
         if (!patch.useDefault)
-          for (const auto& [index, value] : patch.parameters) plugin.SetParameter(index, value);
+          for (const auto& [index, value] : patch.parameters)
+            if (index < plugin.Effect()->numParams) plugin.SetParameter(index, value);
         int64_t frames = static_cast<int64_t>(std::ceil(seconds * rate));
         for (int32_t voices : kBenchVoices) {
           std::vector<RenderEvent> events = patch.setupMidi;
