@@ -117,9 +117,8 @@ void CFrame::idle() {
 }
 
 void CFrame::doIdleStuff() {
-  if (editor) {
-    editor->doIdleStuff();  // steps the window itself
-  } else {
+  if (editor) editor->doIdleStuff();  // steps the window of the editor's own frame
+  if (!editor || editor->getFrame() != this) {
     idle();
     if (window) window->idleStep();
   }
