@@ -240,6 +240,16 @@ class TFileName : public TBase, public virtual IFileName {
 IFileName* gProgramFolder = nullptr;
 IFileName* gTempFolder = nullptr;
 
+// The two folders live as long as the module: a host that unloads the module with dlclose
+// gets them freed with its static objects instead of leaking them on every load.
+struct TFolderReleaser {
+  ~TFolderReleaser() {
+    if (gProgramFolder) gProgramFolder->Destroy();
+    if (gTempFolder) gTempFolder->Destroy();
+    gProgramFolder = gTempFolder = nullptr;
+  }
+} gFolderReleaser;
+
 }  // namespace
 
 IFileName* NewFileName() {
