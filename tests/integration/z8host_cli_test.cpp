@@ -60,7 +60,7 @@ TEST(Z8hostCli, RenderWritesTheEventsAtTheirFrames) {
   midi.Note(480, 100, 0, 60, 127);  // at 0.5 s
   ASSERT_TRUE(midi.Write(folder.File("in.mid")));
   CliRun run = Z8host({"render", ProbeModulePath(), folder.File("in.mid"), folder.File("out.wav"),
-                    "--rate", "48000", "--block", "100", "--seconds", "1.5"});
+                       "--rate", "48000", "--block", "100", "--seconds", "1.5"});
   ASSERT_EQ(run.status, 0) << run.output;
   std::vector<float> left, right;
   int32_t rate = 0;

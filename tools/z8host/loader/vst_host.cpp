@@ -71,7 +71,7 @@ void VstHost::FillTime() {
   double tempo = config.tempo;
   time.samplePos = static_cast<double>(samplePos);
   time.sampleRate = sampleRate;
-  time.nanoSeconds = time.samplePos / sampleRate * 1e9;
+  if (sampleRate > 0.0f) time.nanoSeconds = time.samplePos / sampleRate * 1e9;
   time.tempo = tempo;
   if (std::isfinite(tempo) && tempo > 0.0 && sampleRate > 0.0f) {
     time.ppqPos = time.samplePos / sampleRate * tempo / 60.0;
