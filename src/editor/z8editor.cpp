@@ -350,7 +350,7 @@ void Z8Editor::ApplyMailbox() {
 
 void Z8Editor::setParameter(int32_t index, float) {
   if (!frame || !plugin) return;
-  if (index >= kTagRecord && index < kTagNumber0 + 8) {
+  if ((index >= kTagRecord && index < kTagNumber0 + 8) || index == kTagProgram) {
     RefreshProgramSection();
   } else if (index == kTagName) {
     if (auto* field = static_cast<CTextEdit*>(controls[kTagName])) {
@@ -358,8 +358,6 @@ void Z8Editor::setParameter(int32_t index, float) {
       plugin->getProgramName(name);
       field->setText(name);
     }
-  } else if (index == kTagProgram) {
-    if (auto* program = static_cast<Z8DigitProg*>(controls[kTagProgram])) program->refresh();
   } else if (index >= 0 && index < kNumControlSlots && controls[index]) {
     controls[index]->setValue(plugin->getParameter(index));
   }
