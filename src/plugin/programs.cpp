@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "plugin/audio_thread.h"
 #include "plugin/z8.h"
 #include "synth/param_table.h"
 
@@ -38,16 +37,6 @@ int32_t DataByteOf(float value) {
   const double v = std::trunc(static_cast<double>(value) * 127.0);
   if (!(v > 0.0)) return 0;
   return v > 127.0 ? 127 : static_cast<int32_t>(v);
-}
-
-// On the audio thread the outgoing records are ours to fill; elsewhere the message is posted for
-// the audio thread to send at the start of its next block.
-void SendSelectionMidi(Z8& z8, uint8_t status, int32_t data1, int32_t data2) {
-  if (tZ8OnAudioThread) {
-    z8.SendMidiOut(status, data1, data2);
-  } else {
-    z8.uiMidiOutQueue.Push(Z8MidiMessage{status, data1, data2});
-  }
 }
 
 }  // namespace
@@ -164,9 +153,9 @@ void Z8::SelectProgramDigit(int32_t digit) {
 void Z8::SendProgramChange(int32_t program) {
   if (HasUiFlags(kUiBankMode | kUiGroupMode)) return;
   const int32_t p = LimitProgram(program);
-  SendSelectionMidi(*this, kStatusController, 0, 0);
-  SendSelectionMidi(*this, kStatusController, 32, p / 128);
-  SendSelectionMidi(*this, kStatusProgramChange, p % 128, 0);
+  SendMidiOut(kStatusController, 0, 0);
+  SendMidiOut(kStatusController, 32, p / 128);
+  SendMidiOut(kStatusProgramChange, p % 128, 0);
 }
 
 void Z8::GetCurrentProgram(Z8Program** program) {
@@ -176,7 +165,6 @@ void Z8::GetCurrentProgram(Z8Program** program) {
 
 void Z8::SendAllControllers() {
   for (int32_t i = 0; i < kNumStoredParams; ++i) {
-    SendSelectionMidi(*this, kStatusController, kParamControllerFunction[i],
-                      DataByteOf(getParameter(i)));
+    SendMidiOut(kStatusController, kParamControllerFunction[i], DataByteOf(getParameter(i)));
   }
 }
