@@ -49,7 +49,7 @@ class Z8 : public AudioEffectX {
   void getParameterLabel(int32_t index, char* label) override;
   void getParameterDisplay(int32_t index, char* text) override;
   void getParameterName(int32_t index, char* text) override;
-  int32_t getNumAutomatableParameters();
+  int32_t getNumAutomatableParameters() override;
   bool canParameterBeAutomated(int32_t index) override;
   bool string2parameter(int32_t index, char* text) override;
   bool getParameterProperties(int32_t index, VstParameterProperties* properties) override;
