@@ -164,3 +164,49 @@ inline std::unique_ptr<Z8> MakeAt(float rate) {
 }
 
 }  // namespace z8render
+
+namespace z8render {
+
+// A host whose time answer and received events the test controls.
+struct ScriptedHost {
+  VstTimeInfo time{};
+  bool giveTime = false;
+  bool record = true;                           // off: the host itself allocates nothing
+  std::vector<std::vector<VstMidiEvent>> sent;  // one entry per processEvents call
+  std::vector<unsigned> csrSeen;                // MXCSR while the plug-in asked for the time
+};
+
+inline ScriptedHost gHost;
+
+unsigned ReadCsr();
+
+inline intptr_t ScriptedHostCallback(AEffect*, int32_t opcode, int32_t, intptr_t, void* ptr,
+                                     float) {
+  switch (opcode) {
+    case audioMasterVersion:
+      return 2400;
+    case audioMasterGetTime:
+      if (gHost.record) gHost.csrSeen.push_back(ReadCsr());
+      return gHost.giveTime ? reinterpret_cast<intptr_t>(&gHost.time) : 0;
+    case audioMasterProcessEvents: {
+      if (!gHost.record) return 1;
+      const auto* list = static_cast<const VstEvents*>(ptr);
+      std::vector<VstMidiEvent> events;
+      for (int32_t i = 0; i < list->numEvents; ++i)
+        events.push_back(*reinterpret_cast<const VstMidiEvent*>(list->events[i]));
+      gHost.sent.push_back(events);
+      return 1;
+    }
+    default:
+      return 0;
+  }
+}
+
+inline std::unique_ptr<Z8> MakeScripted(float rate = 44100.0f) {
+  gHost = ScriptedHost{};
+  auto z = std::make_unique<Z8>(&ScriptedHostCallback);
+  z->setSampleRate(rate);
+  return z;
+}
+
+}  // namespace z8render

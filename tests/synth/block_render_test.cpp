@@ -1,0 +1,340 @@
+// The block renderer: block-size independence, event timing, the control tick's first sample,
+// ramp lengths, delay taps and weights, the MIDI indicator, the accumulating call, bad input
+// samples and host tempos, the floating-point state, and a golden render.
+#include <gtest/gtest.h>
+#include <xmmintrin.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "synth/render_fixture.h"
+
+namespace {
+
+using z8render::Stereo;
+using z8render::TimedMessage;
+
+const std::vector<TimedMessage> kPhrase = {
+    {0, 0x90, 60, 100},    {0, 0x90, 64, 90},      {7, 0x90, 67, 80},     {63, 0xB0, 1, 90},
+    {64, 0xE0, 0, 80},     {1023, 0x90, 72, 127},  {1024, 0xB0, 71, 30},  {2000, 0x80, 64, 0},
+    {3001, 0xB0, 116, 90}, {5000, 0x90, 60, 0},    {6143, 0xE0, 0, 64},   {9000, 0x80, 67, 0},
+    {9000, 0x80, 72, 0},   {12000, 0xB0, 64, 127}, {12001, 0x90, 48, 70}, {15000, 0x80, 48, 0},
+    {18000, 0xB0, 64, 0},
+};
+
+TEST(BlockRender, SameOutputWhateverTheBlockSize) {
+  Stereo reference;
+  for (int32_t block : {1024, 1, 7, 64}) {
+    auto z = z8render::MakeAt(44100.0f);
+    z8render::ApplyWorstCase(*z);
+    const Stereo out = z8render::Render(*z, 20000, block, kPhrase);
+    if (block == 1024) {
+      reference = out;
+      continue;
+    }
+    ASSERT_EQ(0, std::memcmp(out.left.data(), reference.left.data(), 20000 * sizeof(float)))
+        << "block " << block;
+    ASSERT_EQ(0, std::memcmp(out.right.data(), reference.right.data(), 20000 * sizeof(float)))
+        << "block " << block;
+  }
+}
+
+// Index of the first sample that is not exactly 0, or -1.
+int32_t FirstSound(const std::vector<float>& s) {
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != 0.0f) return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+TEST(BlockRender, EventsActAtTheirFrameAndNoneIsLost) {
+  // The event switches the reference tone on; it sounds from the sample of the event's frame.
+  const struct {
+    int32_t deltaFrames;
+    int32_t firstSound;  // in a block of 64
+  } cases[] = {{0, 0}, {5, 5}, {63, 63}, {64, 63}, {1000, 63}, {-3, 0}};
+  for (const auto& c : cases) {
+    auto z = z8render::MakeAt(44100.0f);
+    z8render::ApplyPlainSaw(*z);
+    z8render::Render(*z, 2000, 500, {});  // gain ramps done, silence
+    VstMidiEvent cc{};
+    cc.type = kVstMidiType;
+    cc.byteSize = kVstMidiEventByteSize;
+    cc.deltaFrames = c.deltaFrames;
+    cc.midiData[0] = static_cast<char>(0xB0);
+    cc.midiData[1] = 89;
+    cc.midiData[2] = 127;
+    struct {
+      int32_t numEvents;
+      intptr_t reserved;
+      VstEvent* events[1];
+    } list = {1, 0, {reinterpret_cast<VstEvent*>(&cc)}};
+    z->processEvents(reinterpret_cast<VstEvents*>(&list));
+    std::vector<float> left(64), right(64), in(64, 0.0f);
+    float* inputs[1] = {in.data()};
+    float* outputs[2] = {left.data(), right.data()};
+    z->processReplacing(inputs, outputs, 64);
+    EXPECT_EQ(FirstSound(left), c.firstSound) << "frame " << c.deltaFrames;
+  }
+}
+
+TEST(BlockRender, NoteOffBeyondTheBlockStillReleases) {
+  auto z = z8render::MakeAt(44100.0f);
+  z8render::ApplyPlainSaw(*z);
+  // The note-off says frame 100 in a block of 64: it is handled before the block's last sample.
+  VstMidiEvent on{}, off{};
+  for (VstMidiEvent* e : {&on, &off}) {
+    e->type = kVstMidiType;
+    e->byteSize = kVstMidiEventByteSize;
+  }
+  on.midiData[0] = static_cast<char>(0x90);
+  on.midiData[1] = 60;
+  on.midiData[2] = 100;
+  off.deltaFrames = 100;
+  off.midiData[0] = static_cast<char>(0x80);
+  off.midiData[1] = 60;
+  struct {
+    int32_t numEvents;
+    intptr_t reserved;
+    VstEvent* events[2];
+  } list = {2, 0, {reinterpret_cast<VstEvent*>(&on), reinterpret_cast<VstEvent*>(&off)}};
+  z->processEvents(reinterpret_cast<VstEvents*>(&list));
+  std::vector<float> left(64), right(64);
+  float* outputs[2] = {left.data(), right.data()};
+  z->processReplacing(nullptr, outputs, 64);
+  int32_t releasing = 0;
+  for (int32_t k = 0; k < z->numVoices; ++k) {
+    const Z8Voice& v = z->engine->voices[k];
+    releasing += v.active != 0 && v.ampStage == 2;
+  }
+  EXPECT_EQ(releasing, 1);
+}
+
+TEST(BlockRender, FirstTickAtSample100ThenEvery44) {
+  auto z = z8render::MakeAt(44100.0f);
+  z8render::ApplyPlainSaw(*z);
+  Z8Voice& v = z->engine->voices[0];
+  z8render::Render(*z, 1, 1, {TimedMessage{0, 0x90, 69, 100}});
+  v.cutoffHz = 0.0f;  // only the tick writes it
+  z8render::Render(*z, 98, 7, {});
+  EXPECT_EQ(v.cutoffHz, 0.0f) << "no tick in the first 99 samples";
+  z8render::Render(*z, 1, 1, {});
+  EXPECT_GT(v.cutoffHz, 0.0f) << "tick at the 100th sample";
+  v.cutoffHz = 0.0f;
+  z8render::Render(*z, 43, 5, {});
+  EXPECT_EQ(v.cutoffHz, 0.0f);
+  z8render::Render(*z, 1, 1, {});
+  EXPECT_GT(v.cutoffHz, 0.0f) << "44 samples later";
+}
+
+TEST(BlockRender, GainRampsLastTwentyMilliseconds) {
+  for (float rate : {44100.0f, 48000.0f}) {
+    auto z = z8render::MakeAt(rate);
+    z8render::ApplyPlainSaw(*z);
+    z8render::Render(*z, 4000, 256, {});
+    z->setParameter(63, 1.0f);
+    const int32_t length = static_cast<int32_t>(0.02f * rate);
+    EXPECT_EQ(z->engine->rampCount, length);
+    z8render::Render(*z, length - 1, 100, {});
+    EXPECT_EQ(z->engine->rampCount, 1);
+    // A linear ramp from the volume 0.5 (0.112) to 1.0 (0.224): one step to go.
+    EXPECT_NEAR(z->engine->outputGain, 0.224f - 0.112f / length, 2e-5f);
+    z8render::Render(*z, 1, 1, {});
+    EXPECT_EQ(z->engine->rampCount, 0);
+    EXPECT_NEAR(z->engine->outputGain, 0.224f, 1e-5f);
+    const float settled = z->engine->outputGain;
+    z8render::Render(*z, 100, 100, {});
+    EXPECT_EQ(z->engine->outputGain, settled);
+  }
+}
+
+TEST(BlockRender, DelayTapsReadTheirPositionsAndMixIntoTheChannels) {
+  auto z = z8render::MakeAt(44100.0f);
+  z8render::ApplyPlainSaw(*z);
+  z8render::Render(*z, 2000, 500, {});  // ramps settled, no voice sounds
+  Z8EngineState& e = *z->engine;
+  e.delayOn = 1;
+  e.dryGain = 0.0f;
+  e.wetGain = 1.0f;
+  e.outputGain = 1.0f;
+  e.feedbackGain = 0.0f;
+  e.rampCount = 0;
+  e.delayHighPassCoef = 0.0f;
+  e.delayHighPassState = 0.0f;
+  e.delayLowPassCoef = 1.0f;
+  e.controlCounter = 1000;  // no tick re-aims the taps in this test
+  const float delays[4] = {0.5f, 20.5f, 30.25f, 40.0f};
+  for (int k = 0; k < 4; ++k) {
+    e.tapDelay[k] = delays[k];
+    e.tapDelayStep[k] = 0.0f;
+  }
+  for (int32_t i = 0; i < kDelayLineLength; ++i) z->delayLine[i] = static_cast<float>(i);
+  e.delayWriteIndex = 1000;
+  const Stereo out = z8render::Render(*z, 1, 1, {});
+  // The sample just written is the filtered bus, about 0; older samples hold their index.
+  const float t0 = 0.0f + (999.0f - 0.0f) * 0.5f;  // below one sample: the new sample and 999
+  const float t1 = 1000.0f - 20.5f;
+  const float t2 = 1000.0f - 30.25f;
+  const float t3 = 1000.0f - 40.0f;
+  EXPECT_NEAR(out.left[0], 0.75f * t0 + 0.25f * t1 + t2, 1e-3f);
+  EXPECT_NEAR(out.right[0], 0.25f * t0 + 0.75f * t1 + t3, 1e-3f);
+  EXPECT_NEAR(e.delayTapSum, t0 + t1 + t2 + t3, 1e-3f);
+  EXPECT_EQ(e.delayWriteIndex, 1001);
+}
+
+TEST(BlockRender, DelayOffGivesTheSameDryOutputOnBothChannels) {
+  auto z = z8render::MakeAt(44100.0f);
+  z8render::ApplyPlainSaw(*z);
+  const Stereo out = z8render::Render(*z, 4000, 256, {TimedMessage{0, 0x90, 60, 100}});
+  EXPECT_EQ(out.left, out.right);
+  EXPECT_NE(FirstSound(out.left), -1);
+}
+
+class CountingLink : public Z8EditorLink {
+ public:
+  void ParameterChanged(int32_t, float) override {}
+  void PostUpdate() override {}
+  void KeyDisplay(int32_t, bool) override {}
+  void SetMidiLed(bool on) override { (on ? ledOn : ledOff) += 1; }
+  void ReleaseAllKeys() override {}
+  void ShowAbout(bool) override {}
+  void Enlarge() override {}
+  int ledOn = 0;
+  int ledOff = 0;
+};
+
+TEST(BlockRender, MidiLightGoesOffAfterAFifthOfASecondOfBlocks) {
+  auto z = z8render::MakeAt(44100.0f);
+  CountingLink link;
+  z->SetEditorLink(&link);
+  z8render::Render(*z, 512, 512, {TimedMessage{3, 0xB0, 121, 0}});
+  EXPECT_EQ(link.ledOn, 1);
+  EXPECT_EQ(z->midiLedCountdown, 6615 - 512);  // trunc(0.15 * 44100), less one block
+  // 6615 samples run out in the 13th block of 512.
+  for (int block = 2; block <= 12; ++block) z8render::Render(*z, 512, 512, {});
+  EXPECT_EQ(link.ledOff, 0);
+  z8render::Render(*z, 512, 512, {});
+  EXPECT_EQ(link.ledOff, 1);
+  z8render::Render(*z, 512, 512, {});
+  EXPECT_EQ(link.ledOff, 1);
+  z->SetEditorLink(nullptr);
+}
+
+TEST(BlockRender, AccumulatingCallAddsEveryFrame) {
+  const int32_t frames = 20000;
+  auto a = z8render::MakeAt(44100.0f);
+  auto b = z8render::MakeAt(44100.0f);
+  z8render::ApplyPlainSaw(*a);
+  z8render::ApplyPlainSaw(*b);
+  for (Z8* z : {a.get(), b.get()}) z->PostUiMidi(0x90, 57, 100);
+  std::vector<float> in(frames, 0.0f), l1(frames), r1(frames), l2(frames, 1.0f), r2(frames, -1.0f);
+  float* inputs[1] = {in.data()};
+  float* replaced[2] = {l1.data(), r1.data()};
+  float* added[2] = {l2.data(), r2.data()};
+  a->processReplacing(inputs, replaced, frames);
+  b->process(inputs, added, frames);
+  for (int32_t j = 0; j < frames; ++j) {
+    ASSERT_EQ(l2[j], l1[j] + 1.0f) << j;
+    ASSERT_EQ(r2[j], r1[j] + -1.0f) << j;
+  }
+  EXPECT_NE(FirstSound(l1), -1);
+}
+
+TEST(BlockRender, NonFiniteInputSamplesCountAsSilence) {
+  const int32_t frames = 3000;
+  std::vector<float> bad(frames, 0.0f);
+  for (int32_t i = 0; i < frames; i += 3) bad[i] = std::nanf("");
+  for (int32_t i = 1; i < frames; i += 3) bad[i] = INFINITY;
+  for (float extIn : {0.0f, 0.5f}) {
+    auto a = z8render::MakeAt(44100.0f);
+    auto b = z8render::MakeAt(44100.0f);
+    for (Z8* z : {a.get(), b.get()}) {
+      z8render::ApplyPlainSaw(*z);
+      z->setParameter(13, extIn);
+    }
+    const std::vector<TimedMessage> note = {{0, 0x90, 60, 100}};
+    const Stereo clean = z8render::Render(*a, frames, 128, note);
+    const Stereo dirty = z8render::Render(*b, frames, 128, note, bad);
+    EXPECT_EQ(clean.left, dirty.left) << "Ext Inp " << extIn;
+    for (float s : dirty.left) ASSERT_TRUE(std::isfinite(s));
+  }
+}
+
+TEST(BlockRender, SetsFlushToZeroAndRestoresTheCallersState) {
+  auto z = z8render::MakeScripted();
+  z->setParameter(34, 1.0f);  // LFO sync: the render call asks the host for the time
+  const unsigned before = _mm_getcsr();
+  _mm_setcsr(before & ~0x8040u);
+  const unsigned callers = _mm_getcsr();
+  z8render::Render(*z, 64, 64, {});
+  EXPECT_EQ(_mm_getcsr(), callers);
+  ASSERT_FALSE(z8render::gHost.csrSeen.empty());
+  EXPECT_EQ(z8render::gHost.csrSeen.back() & 0x8040u, 0x8040u);
+  _mm_setcsr(before);
+}
+
+TEST(BlockRender, SyncedLfoTakesItsPhaseAndRateFromTheHost) {
+  auto z = z8render::MakeScripted();
+  z->setParameter(35, 0.6f);  // LfoFreq: one cycle per beat
+  z->setParameter(34, 1.0f);
+  ASSERT_EQ(z->engine->lfoBeatRate, 1.0f);
+  auto& t = z8render::gHost.time;
+  z8render::gHost.giveTime = true;
+  t.flags = 0x2;
+  t.ppqPos = 2.25;
+  t.tempo = 120.0;
+  z->engine->lfoHalf = 1;  // stale
+  z->processReplacing(nullptr, nullptr, 0);
+  EXPECT_FLOAT_EQ(z->engine->lfoPhase, 0.25f);
+  EXPECT_EQ(z->engine->lfoHalf, 0) << "the half follows the new phase";
+  EXPECT_FLOAT_EQ(z->engine->lfoRate, 2.0f);
+  t.ppqPos = 2.75;
+  z->processReplacing(nullptr, nullptr, 0);
+  EXPECT_EQ(z->engine->lfoHalf, 1);
+}
+
+TEST(BlockRender, AHostTempoThatIsNoNumberAboveZeroIsNoAnswer) {
+  for (double tempo : {0.0, -10.0, static_cast<double>(NAN), static_cast<double>(INFINITY)}) {
+    auto z = z8render::MakeScripted();
+    z8render::ApplyWorstCase(*z);
+    z->setParameter(35, 0.6f);
+    z->setParameter(34, 1.0f);  // LFO sync
+    z->setParameter(33, 1.0f);  // delay sync
+    const float rate = z->engine->lfoRate;
+    const float time = z->engine->delayTime;
+    auto& t = z8render::gHost.time;
+    z8render::gHost.giveTime = true;
+    t.flags = 0x2;
+    t.ppqPos = 1.5;
+    t.tempo = tempo;
+    const Stereo out = z8render::Render(*z, 4096, 512, {TimedMessage{0, 0x90, 60, 100}});
+    EXPECT_EQ(z->engine->lfoRate, rate) << tempo;
+    EXPECT_EQ(z->engine->delayTime, time) << tempo;
+    for (float s : out.left) ASSERT_TRUE(std::isfinite(s)) << tempo;
+  }
+}
+
+TEST(BlockRender, ZeroLfoIncrementAtItsEdgeStaysFinite) {
+  auto z = z8render::MakeAt(44100.0f);
+  z8render::ApplyWorstCase(*z);
+  z8render::Render(*z, 100, 100, {TimedMessage{0, 0x90, 60, 100}});
+  Z8EngineState& e = *z->engine;
+  e.lfoRate = 0.0f;
+  for (int32_t half : {0, 1}) {
+    e.lfoHalf = half;
+    e.lfoPhase = half == 0 ? 0.5f : 1.0f;  // exactly at the edge
+    const Stereo out = z8render::Render(*z, 200, 64, {});
+    for (float s : out.left) ASSERT_TRUE(std::isfinite(s)) << half;
+  }
+}
+
+// A fixed phrase through the fixed worst-case patch. The expected hash is the recorded sound
+// of the instrument: a deliberate change of the sound changes it, in the same commit.
+TEST(BlockRender, GoldenRender) {
+  auto z = z8render::MakeAt(44100.0f);
+  z8render::ApplyWorstCase(*z);
+  const Stereo out = z8render::Render(*z, 22050, 256, kPhrase);
+  EXPECT_EQ(z8render::HashStereo(out), 0xc4eff062b410dafaull);
+}
+
+}  // namespace
