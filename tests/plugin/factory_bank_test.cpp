@@ -138,3 +138,29 @@ TEST(PresetText, RefusesWhatItDoesNotKnow) {
 
 }  // namespace
 }  // namespace z8test
+
+namespace z8test {
+namespace {
+
+// The bank the build wrote is the one a fresh plug-in loads from its "Zel88fx" folder.
+TEST_F(PluginTest, BuiltBankLoadsAtStartUp) {
+  const std::string built = std::string(ZEL88_BINARY_DIR) + "/def.z8a";
+  if (!std::filesystem::exists(built)) GTEST_SKIP() << "the factory bank is not built";
+  std::vector<Z8PresetProgram> bank;
+  std::string error;
+  ASSERT_TRUE(BuildFactoryBank(std::string(ZEL88_SOURCE_DIR) + "/presets", bank, error));
+  RegistryWriteStr("Zel88fx", ZEL88_BINARY_DIR);
+  Z8 z8(FakeHost);
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_TRUE(dialogs.requests.empty());
+  for (int32_t p = 0; p < kNumPrograms; ++p) {
+    char name[64];
+    z8.getProgramNameIndexed(0, p, name);
+    ASSERT_EQ(name, bank[p].name) << p;
+    ASSERT_EQ(z8.programs[p].voices, bank[p].voices) << p;
+  }
+  EXPECT_STREQ(z8.editName, "Fat Saw Bass");
+}
+
+}  // namespace
+}  // namespace z8test
