@@ -3,7 +3,10 @@
 // X error on either connection.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "gui/x11_window.h"
 #include "gui_test_support.h"
@@ -11,6 +14,7 @@
 // Xlib last: its macros (None, Bool) clash with names in the test headers.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 using namespace guitest;
 
@@ -113,4 +117,95 @@ TEST(X11Window, BadParentGivesAFrameThatIsNotOpen) {
   SetGuiBackend(GuiBackend::kOffscreen);
   EXPECT_FALSE(frame.isOpen());
   EXPECT_FALSE(none.isOpen());
+}
+
+namespace {
+
+// Finds the menu's override-redirect window on the screen and plays pointer or key events
+// into it from a connection of its own.
+void PlayIntoMenu(int entryRow, bool escape, std::atomic<bool>* done) {
+  Display* d = XOpenDisplay(nullptr);
+  Window menu = 0;
+  for (int attempt = 0; attempt < 300 && !menu && !*done; ++attempt) {
+    Window root, up, *children = nullptr;
+    unsigned n = 0;
+    XQueryTree(d, DefaultRootWindow(d), &root, &up, &children, &n);
+    for (unsigned i = 0; i < n; ++i) {
+      XWindowAttributes a;
+      if (XGetWindowAttributes(d, children[i], &a) && a.override_redirect &&
+          a.map_state == IsViewable)
+        menu = children[i];
+    }
+    if (children) XFree(children);
+    if (!menu) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (menu) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // let it grab
+    XEvent ev = {};
+    if (escape) {
+      ev.type = KeyPress;
+      ev.xkey.window = menu;
+      ev.xkey.display = d;
+      ev.xkey.keycode = XKeysymToKeycode(d, XK_Escape);
+      XSendEvent(d, menu, False, KeyPressMask, &ev);
+    } else {
+      int y = 1 + entryRow * 15 + 7;
+      ev.type = MotionNotify;
+      ev.xmotion.window = menu;
+      ev.xmotion.x = 20;
+      ev.xmotion.y = y;
+      XSendEvent(d, menu, False, PointerMotionMask, &ev);
+      ev = {};
+      ev.type = ButtonRelease;
+      ev.xbutton.window = menu;
+      ev.xbutton.button = Button1;
+      ev.xbutton.x = 20;
+      ev.xbutton.y = y;
+      XSendEvent(d, menu, False, ButtonReleaseMask, &ev);
+    }
+    XFlush(d);
+  }
+  XCloseDisplay(d);
+}
+
+}  // namespace
+
+TEST(X11Window, PopupMenuChoosesByPointerAndEscapeDismisses) {
+  if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY";
+  Display* host = XOpenDisplay(nullptr);
+  if (!host) GTEST_SKIP() << "display cannot be opened";
+  int32_t errorsBefore = X11ErrorCount();
+  Window parent = XCreateSimpleWindow(host, DefaultRootWindow(host), 0, 0, 100, 60, 0, 0, 0);
+  XMapWindow(host, parent);
+  XSync(host, False);
+  SetGuiBackend(GuiBackend::kX11);
+  CFrame frame(CRect(0, 0, 100, 60), reinterpret_cast<void*>(static_cast<uintptr_t>(parent)),
+               nullptr);
+  SetGuiBackend(GuiBackend::kOffscreen);
+  ASSERT_TRUE(frame.isOpen());
+  frame.idle();
+  CountingListener listener;
+  auto* menu = new COptionMenu(CRect(10, 10, 20, 24), &listener, 87, nullptr, nullptr,
+                               kNoDrawStyle | kCheckStyle);
+  for (const char* name : {"alpha", "beta", "gamma", "delta"}) menu->addEntry(name);
+  menu->setCurrent(0);
+  frame.addView(menu);
+
+  std::atomic<bool> done{false};
+  std::thread player(PlayIntoMenu, 2, false, &done);
+  menu->takeFocus();
+  done = true;
+  player.join();
+  EXPECT_EQ(listener.calls, 1);
+  EXPECT_EQ(menu->getValue(), 2.0f);
+
+  done = false;
+  std::thread dismisser(PlayIntoMenu, 0, true, &done);
+  menu->takeFocus();
+  done = true;
+  dismisser.join();
+  EXPECT_EQ(listener.calls, 1);
+  EXPECT_EQ(X11ErrorCount(), errorsBefore);
+  XDestroyWindow(host, parent);
+  XCloseDisplay(host);
 }
