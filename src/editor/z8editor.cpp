@@ -6,6 +6,7 @@
 #include <new>
 
 #include "core/tmessage.h"
+#include "editor/artwork.h"
 #include "editor/controls_button.h"
 #include "editor/controls_digits.h"
 #include "editor/controls_key.h"
@@ -62,6 +63,7 @@ Z8Editor::Z8Editor(Z8* effect) : AEffGUIEditor(effect), plugin(effect), mailbox(
   }
   setKnobMode(kLinearMode);
   if (plugin) plugin->SetUiFlags(kUiMidiEcho);
+  RegisterArtwork();
   if (!LoadBitmaps()) {
     ShowBoxTitled("OOME! Failed to load graphics!");
     graphicsFailed = true;

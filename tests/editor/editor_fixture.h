@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "editor/artwork.h"
 #include "editor/z8editor.h"
 #include "gui/cbitmap.h"
 #include "gui/platform_window.h"
@@ -19,8 +20,8 @@ inline intptr_t QuietHost(AEffect*, int32_t opcode, int32_t, intptr_t, void*, fl
   return opcode == audioMasterVersion ? 2400 : 0;
 }
 
-// Every bitmap of the panel with its size. When the real artwork has not registered an id,
-// a stand-in is registered whose rows are coded by their y, so that any source offset shows.
+// Every bitmap of the panel with its size. The panel's artwork is registered; an id it lacks
+// gets a stand-in whose rows are coded by their y, so that any source offset shows.
 struct ArtSize {
   int32_t id, width, height;
 };
@@ -42,6 +43,7 @@ inline void RowCoded(cairo_t* cr, int32_t w, int32_t h) {
 }
 
 inline void EnsureArtwork() {
+  RegisterArtwork();
   for (const ArtSize& a : kArtSizes) {
     if (!CBitmap::isRegistered(a.id)) CBitmap::registerResource(a.id, a.width, a.height, RowCoded);
   }

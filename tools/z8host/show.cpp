@@ -48,6 +48,12 @@ EditorSize AskRect(PluginInstance& plugin) {
   return size;
 }
 
+// One 8-bit channel of a pixel through its mask.
+uint32_t Channel(unsigned long pixel, unsigned long mask) {
+  if (mask == 0) return 0;
+  return static_cast<uint32_t>((pixel & mask) >> __builtin_ctzl(mask));
+}
+
 // The window's pixels as a PNG file (24-bit TrueColor visuals only).
 bool WriteScreenshot(Display* display, Window window, const std::string& path, std::string* error) {
   XWindowAttributes attributes;
@@ -71,9 +77,9 @@ bool WriteScreenshot(Display* display, Window window, const std::string& path, s
       auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
       for (int x = 0; x < attributes.width; ++x) {
         const unsigned long p = XGetPixel(image, x, y);
-        const uint32_t r = (p & image->red_mask) >> __builtin_ctzl(image->red_mask | 1);
-        const uint32_t g = (p & image->green_mask) >> __builtin_ctzl(image->green_mask | 1);
-        const uint32_t b = (p & image->blue_mask) >> __builtin_ctzl(image->blue_mask | 1);
+        const uint32_t r = Channel(p, image->red_mask);
+        const uint32_t g = Channel(p, image->green_mask);
+        const uint32_t b = Channel(p, image->blue_mask);
         row[x] = ((r & 0xFF) << 16) | ((g & 0xFF) << 8) | (b & 0xFF);
       }
     }
@@ -173,12 +179,12 @@ int RunShow(const std::vector<std::string>& args) {
   printf("opened %dx%d\n", size.width, size.height);
   fflush(stdout);
 
+  size_t seenSizeRequests = plugin.Host().Record().sizeWindows.size();
   if (options.Has("small")) {
     // Shift+V: the panel's own shortcut that shrinks it (or enlarges it when it is small).
     plugin.Dispatch(effEditKeyDown, 'v', 0, nullptr, static_cast<float>(MODIFIER_SHIFT));
   }
 
-  size_t seenSizeRequests = plugin.Host().Record().sizeWindows.size();
   int ticksSinceResize = 0;
   int status = 0;
   for (;;) {
