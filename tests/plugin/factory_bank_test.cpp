@@ -98,7 +98,7 @@ TEST_F(FactoryBankTest, EverySoundPlaysCleanly) {
     SCOPED_TRACE(bank[p].name);
     const float peak = HeldChordPeak(p, 2.0f);
     EXPECT_GE(peak, 0.0f) << "not finite";
-    EXPECT_GT(peak, 0.005f) << "silent";
+    EXPECT_GT(peak, 0.02f) << "hardly heard";
     EXPECT_LT(peak, 1.0f) << "clips";
   }
 }
