@@ -1,0 +1,113 @@
+// Engine benchmarks: the scalar voice step alone and the whole block renderer, for 1, 8 and 32
+// voices of a worst-case patch and of the plug-in's default patch, at several block sizes and
+// sample rates. Each reports nanoseconds per voice-sample and the real-time factor.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "plugin/z8.h"
+#include "synth/voice_step.h"
+
+namespace {
+
+intptr_t QuietHost(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
+  return opcode == audioMasterVersion ? 2400 : 0;
+}
+
+// Everything at once: all waveforms, sync, poly-mod to frequency, width and cutoff, wheel
+// modulation from LFO and noise, high resonance, filter envelope, analog drift, modulated delay.
+void ApplyWorstCase(Z8& z) {
+  const struct {
+    int32_t index;
+    float value;
+  } settings[] = {{0, 0.4f},  {1, 0.5f},  {2, 1.0f},  {3, 1.0f},  {4, 1.0f},  {5, 0.5f},
+                  {6, 1.0f},  {7, 1.0f},  {8, 0.3f},  {9, 1.0f},  {10, 0.5f}, {11, 0.5f},
+                  {12, 0.1f}, {14, 0.5f}, {15, 0.9f}, {16, 0.3f}, {17, 1.0f}, {19, 0.5f},
+                  {20, 0.5f}, {21, 0.5f}, {22, 0.5f}, {23, 0.5f}, {24, 0.6f}, {25, 0.5f},
+                  {26, 0.5f}, {28, 0.8f}, {30, 1.0f}, {31, 0.4f}, {35, 0.6f}, {36, 1.0f},
+                  {37, 1.0f}, {39, 0.6f}, {40, 0.3f}, {41, 1.0f}, {42, 1.0f}, {43, 1.0f},
+                  {44, 0.4f}, {46, 1.0f}, {47, 0.3f}, {48, 1.0f}, {49, 1.0f}, {50, 1.0f},
+                  {51, 1.0f}, {52, 1.0f}, {57, 1.0f}, {59, 1.0f}, {60, 1.0f}, {61, 0.3f},
+                  {63, 0.5f}, {64, 0.4f}};
+  for (const auto& s : settings) z.setParameter(s.index, s.value);
+}
+
+enum Patch { kDefault = 0, kWorstCase = 1 };
+
+// A plug-in at the given rate with `voices` notes held (sustain full so none ends).
+std::unique_ptr<Z8> MakePlaying(int32_t voices, Patch patch, float rate) {
+  auto z = std::make_unique<Z8>(&QuietHost);
+  z->setSampleRate(rate);
+  if (patch == kWorstCase) ApplyWorstCase(*z);
+  z->setParameter(57, 1.0f);  // Amp Sus
+  z->setParameter(68, static_cast<float>(voices));
+  for (int32_t k = 0; k < voices; ++k) z->PostUiMidi(0x90, 36 + k, 100);
+  std::vector<float> in(256, 0.0f), l(256), r(256);
+  float* inputs[1] = {in.data()};
+  float* outputs[2] = {l.data(), r.data()};
+  for (int i = 0; i < 20; ++i) z->processReplacing(inputs, outputs, 256);  // past the attack
+  return z;
+}
+
+void Report(benchmark::State& state, double frames, double voices, double rate) {
+  state.counters["ns_per_voice_sample"] = benchmark::Counter(
+      frames * voices, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["realtime_factor"] =
+      benchmark::Counter(frames / rate, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// args: voices, patch, block, rate
+void BM_VoiceStep(benchmark::State& state) {
+  const int32_t voices = static_cast<int32_t>(state.range(0));
+  const float rate = static_cast<float>(state.range(3));
+  auto z = MakePlaying(voices, static_cast<Patch>(state.range(1)), rate);
+  Z8EngineState& e = *z->engine;
+  const int32_t frames = static_cast<int32_t>(state.range(2));
+  double M = 0.1;
+  for (auto _ : state) {
+    for (int32_t i = 0; i < frames; ++i) {
+      const Z8SampleInputs in{M, (i & 1) ? 0.5f : -0.5f, 0.0f};
+      e.voiceSum = 0.0f;
+      for (int32_t k = 0; k < voices; ++k) {
+        if (e.voices[k].active != 0) Z8RenderVoice(e, e.voices[k], in);
+      }
+      benchmark::DoNotOptimize(e.voiceSum);
+      M = -M;
+    }
+  }
+  Report(state, frames, voices, rate);
+}
+
+void BM_BlockRender(benchmark::State& state) {
+  const int32_t voices = static_cast<int32_t>(state.range(0));
+  const float rate = static_cast<float>(state.range(3));
+  auto z = MakePlaying(voices, static_cast<Patch>(state.range(1)), rate);
+  const int32_t frames = static_cast<int32_t>(state.range(2));
+  std::vector<float> in(frames, 0.0f), l(frames), r(frames);
+  float* inputs[1] = {in.data()};
+  float* outputs[2] = {l.data(), r.data()};
+  for (auto _ : state) {
+    z->processReplacing(inputs, outputs, frames);
+    benchmark::DoNotOptimize(l.data());
+  }
+  Report(state, frames, voices, rate);
+}
+
+void Scenarios(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"voices", "worst", "block", "rate"});
+  for (int64_t rate : {44100, 96000}) {
+    for (int64_t patch : {kWorstCase, kDefault}) {
+      for (int64_t voices : {1, 8, 32}) {
+        for (int64_t block : {32, 256, 4096}) b->Args({voices, patch, block, rate});
+      }
+    }
+  }
+}
+
+BENCHMARK(BM_VoiceStep)->Apply(Scenarios);
+BENCHMARK(BM_BlockRender)->Apply(Scenarios);
+
+}  // namespace
+
+BENCHMARK_MAIN();
