@@ -8,6 +8,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <cairo.h>
+#include <dlfcn.h>
 
 #include <chrono>
 #include <cstdio>
@@ -92,6 +93,13 @@ bool WriteScreenshot(Display* display, Window window, const std::string& path, s
   cairo_surface_destroy(surface);
   XDestroyImage(image);
   return ok;
+}
+
+// The font caches that the editor's text filled stay until the process ends; they are given
+// back here so that a leak checker sees only real leaks.
+void FreeFontCaches() {
+  cairo_debug_reset_static_data();
+  if (void* fini = dlsym(RTLD_DEFAULT, "FcFini")) reinterpret_cast<void (*)()>(fini)();
 }
 
 // Handles the host window's events; false when the window manager asked to close it.
@@ -209,6 +217,7 @@ int RunShow(const std::vector<std::string>& args) {
         status = VerbError(error);
       } else {
         printf("screenshot %s %dx%d\n", screenshot.c_str(), size.width, size.height);
+        fflush(stdout);
       }
       break;
     }
@@ -223,7 +232,9 @@ int RunShow(const std::vector<std::string>& args) {
   plugin.Unload();
   const int errors = gXErrors;
   XCloseDisplay(display);
+  FreeFontCaches();
   printf("closed, %d X errors\n", errors);
+  fflush(stdout);
   if (errors > 0 && status == 0) status = 1;
   return status;
 }
