@@ -314,6 +314,26 @@ TEST(BlockRender, AHostTempoThatIsNoNumberAboveZeroIsNoAnswer) {
   }
 }
 
+TEST(BlockRender, ExtremeHostTemposKeepTheDelayInsideItsLine) {
+  for (double tempo : {1e-30, 0.001, 1e6, 1e30, 1e300}) {
+    auto z = z8render::MakeScripted();
+    z8render::ApplyWorstCase(*z);
+    z->setParameter(34, 1.0f);
+    z->setParameter(33, 1.0f);
+    z8render::gHost.giveTime = true;
+    z8render::gHost.time.flags = 0x2;
+    z8render::gHost.time.ppqPos = 3.0;
+    z8render::gHost.time.tempo = tempo;
+    const Stereo out = z8render::Render(*z, 4096, 512, {TimedMessage{0, 0x90, 60, 100}});
+    for (int k = 0; k < 4; ++k) {
+      EXPECT_GE(z->engine->tapBase[k], 0.0f) << tempo;
+      EXPECT_LE(z->engine->tapBase[k], 131071.0f) << tempo;
+    }
+    EXPECT_TRUE(std::isfinite(z->engine->lfoRate)) << tempo;
+    for (float s : out.left) ASSERT_TRUE(std::isfinite(s)) << tempo;
+  }
+}
+
 TEST(BlockRender, ZeroLfoIncrementAtItsEdgeStaysFinite) {
   auto z = z8render::MakeAt(44100.0f);
   z8render::ApplyWorstCase(*z);
