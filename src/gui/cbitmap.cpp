@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "gui/cdrawcontext.h"
+#include "gui/leak_check_cleanup.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ Registry& TheRegistry() {
 std::atomic<int32_t> gLiveBitmaps{0};
 
 cairo_surface_t* DrawResource(Resource& r) {
+  gui_leak_check::ArmFontCleanup();
   cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, r.width, r.height);
   if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(image);

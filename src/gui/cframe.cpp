@@ -8,6 +8,7 @@
 
 #include "gui/aeffguieditor.h"
 #include "gui/cbitmap.h"
+#include "gui/leak_check_cleanup.h"
 #include "gui/offscreen_window.h"
 #include "vst/audioeffect.h"
 
@@ -24,6 +25,7 @@ struct GestureScope {
 
 CFrame::CFrame(const CRect& r, void* systemWindow, AEffGUIEditor* ed)
     : CView(r), editor(ed), parentWindow(systemWindow) {
+  gui_leak_check::ArmFontCleanup();
   frame = nullptr;
   int32_t w = std::max<int32_t>(1, r.width());
   int32_t h = std::max<int32_t>(1, r.height());

@@ -45,9 +45,12 @@ std::string Latin1ToUtf8(const std::string& s) {
   return out;
 }
 
+// Draws the menu into an image and shows it in the window (text is rendered in the image, so
+// no font state is kept for the connection).
 void Paint(cairo_surface_t* surface, const MenuLayout& m, const std::vector<std::string>& entries,
            int32_t checked, int32_t hover) {
-  cairo_t* cr = cairo_create(surface);
+  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, m.width(), m.height());
+  cairo_t* cr = cairo_create(image);
   cairo_set_source_rgb(cr, 0.93, 0.93, 0.92);
   cairo_paint(cr);
   cairo_set_source_rgb(cr, 0.35, 0.35, 0.35);
@@ -85,6 +88,11 @@ void Paint(cairo_surface_t* surface, const MenuLayout& m, const std::vector<std:
     cairo_show_text(cr, Latin1ToUtf8(entries[i]).c_str());
   }
   cairo_destroy(cr);
+  cairo_t* out = cairo_create(surface);
+  cairo_set_source_surface(out, image, 0, 0);
+  cairo_paint(out);
+  cairo_destroy(out);
+  cairo_surface_destroy(image);
   cairo_surface_flush(surface);
 }
 

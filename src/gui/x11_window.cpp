@@ -110,7 +110,13 @@ class X11Window : public IPlatformWindow {
 
   ~X11Window() override {
     if (!display) return;
-    if (surface) cairo_surface_destroy(surface);
+    if (surface) {
+      // Finish Cairo's state for this connection (glyph and font caches) before it closes.
+      cairo_device_t* device = cairo_device_reference(cairo_surface_get_device(surface));
+      cairo_surface_destroy(surface);
+      cairo_device_finish(device);
+      cairo_device_destroy(device);
+    }
     if (vsizeCursor) XFreeCursor(display, vsizeCursor);
     if (window) XDestroyWindow(display, window);
     closeDisplay();

@@ -58,8 +58,9 @@ TEST(Bitmap, LastReferenceDeletesAndViewsHoldOne) {
 }
 
 TEST(Bitmap, BlitIsClippedToItsSource) {
-  auto frame = MakeFrame();
+  RegisterTestResources();
   CBitmap bitmap(kStrip8);  // 10 x 80
+  auto frame = MakeFrame();
   CDrawContext context(frame.get());
   Offscreen(*frame).clearDrawLog();
   // Asks for 20 x 20 from (5, 75): only the 5 x 5 corner inside the image is drawn.

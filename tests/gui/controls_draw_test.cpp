@@ -21,8 +21,9 @@ class AnimKnobDraw : public ::testing::TestWithParam<KnobCase> {};
 }  // namespace
 
 TEST_P(AnimKnobDraw, ShowsTheImageOfTheValueClamped) {
-  auto frame = MakeFrame();
+  RegisterTestResources();
   CBitmap strip(kStrip8);
+  auto frame = MakeFrame();
   auto* knob = new CAnimKnob(CRect(20, 20, 30, 30), nullptr, 1, 8, 10, &strip);
   frame->addView(knob);
   knob->setValue(GetParam().value);
@@ -42,8 +43,9 @@ INSTANTIATE_TEST_SUITE_P(Values, AnimKnobDraw,
                                            KnobCase{std::numeric_limits<float>::infinity(), 7}));
 
 TEST(ControlsDraw, IdleRedrawsOnlyChangedControlsAndLaterOverlappingOnes) {
-  auto frame = MakeFrame();
+  RegisterTestResources();
   CBitmap strip(kStrip8), halves(kHalves);
+  auto frame = MakeFrame();
   auto* knob = new CAnimKnob(CRect(0, 0, 10, 10), nullptr, 1, 8, 10, &strip);
   auto* other = new CAnimKnob(CRect(50, 0, 60, 10), nullptr, 2, 8, 10, &strip);
   auto* cover = new COnOffButton(CRect(5, 5, 15, 15), nullptr, 3, &halves);
@@ -65,8 +67,9 @@ TEST(ControlsDraw, IdleRedrawsOnlyChangedControlsAndLaterOverlappingOnes) {
 }
 
 TEST(ControlsDraw, SpecialDigitShowsTruncatedValueWithLeadingZeros) {
-  auto frame = MakeFrame();
+  RegisterTestResources();
   CBitmap digits(kDigitStrip);
+  auto frame = MakeFrame();
   const int32_t xs[2] = {40, 46}, ys[2] = {10, 10};
   auto* display =
       new CSpecialDigit(CRect(40, 10, 52, 18), nullptr, 68, 7.9f, 2, xs, ys, 6, 8, &digits);
@@ -85,8 +88,9 @@ TEST(ControlsDraw, SpecialDigitShowsTruncatedValueWithLeadingZeros) {
 }
 
 TEST(ControlsDraw, VuMeterLightsWithItsValue) {
-  auto frame = MakeFrame();
+  RegisterTestResources();
   CBitmap on(kOnImage), off(kOffImage);
+  auto frame = MakeFrame();
   auto* meter = new CVuMeter(CRect(60, 20, 70, 40), &on, &off, 2, 0);
   frame->addView(meter);
   EXPECT_FALSE(meter->getMouseEnabled());
@@ -107,8 +111,9 @@ TEST(ControlsDraw, VuMeterLightsWithItsValue) {
 }
 
 TEST(ControlsDraw, TwoImageButtons) {
-  auto frame = MakeFrame();
+  RegisterTestResources();
   CBitmap halves(kHalves);
+  auto frame = MakeFrame();
   auto* onOff = new COnOffButton(CRect(0, 40, 10, 50), nullptr, 1, &halves);
   auto* kick = new CKickButton(CRect(20, 40, 30, 50), nullptr, 2, 10, &halves);
   frame->addView(onOff);

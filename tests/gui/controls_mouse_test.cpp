@@ -60,9 +60,10 @@ TEST(FrameClicks, LastAddedMouseEnabledViewUnderThePointerEdgesIncluded) {
 }
 
 TEST(FrameViews, RemoveWithoutForgetKeepsTheViewAndFrameDeletesTheRest) {
+  RegisterTestResources();
+  CBitmap strip(kStrip8);
   int32_t live = CBitmap::liveCount();
   auto frame = MakeFrame();
-  CBitmap strip(kStrip8);
   auto* kept = new CAnimKnob(CRect(0, 0, 10, 10), nullptr, 1, 8, 10, &strip);
   auto* owned = new CAnimKnob(CRect(0, 0, 10, 10), nullptr, 2, 8, 10, &strip);
   frame->addView(kept);
@@ -75,7 +76,7 @@ TEST(FrameViews, RemoveWithoutForgetKeepsTheViewAndFrameDeletesTheRest) {
   delete kept;
   frame.reset();  // deletes the knob still in it
   EXPECT_EQ(strip.getNbReference(), 1);
-  EXPECT_EQ(CBitmap::liveCount(), live + 1);  // the strip
+  EXPECT_EQ(CBitmap::liveCount(), live);
 }
 
 TEST(CircularKnob, FollowsThePointerAngleOverTheArc) {
@@ -120,8 +121,9 @@ TEST(CircularKnob, DragTellsListenerAndBracketsTheEdit) {
 
 TEST(Buttons, OnOffTogglesAndKickIsMomentary) {
   VirtualClock clock;
-  auto frame = MakeFrame();
+  RegisterTestResources();
   CBitmap halves(kHalves);
+  auto frame = MakeFrame();
   CountingListener listener;
   auto* onOff = new COnOffButton(CRect(0, 0, 10, 10), &listener, 1, &halves);
   auto* kick = new CKickButton(CRect(20, 0, 30, 10), &listener, 2, 10, &halves);

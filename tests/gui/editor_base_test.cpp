@@ -84,9 +84,10 @@ TEST(EditorBase, HostIdleInsideIdleStuffDoesNotReenterTheFrame) {
   } effect;
   CountingEditor editor(&effect);
   sEditor = &editor;
+  RegisterTestResources();
+  CBitmap strip(kStrip8);
   auto frame = MakeFrame(&editor);
   editor.attach(frame.get());
-  CBitmap strip(kStrip8);
   auto* knob = new CAnimKnob(CRect(0, 0, 10, 10), nullptr, 1, 8, 10, &strip);
   frame->addView(knob);
   VirtualClock::now += 500;
