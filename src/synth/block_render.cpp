@@ -243,6 +243,13 @@ inline void RenderSample(Z8& z, Z8EngineState& e, int32_t voices, float input, f
   }
 }
 
+// The host's event list is valid for one block only, also when the block ends in an error.
+void ForgetEventList(Z8& z) {
+  z.nextEventFrame = kNoEventFrame;
+  z.midiInEvents = nullptr;
+  z.eventIndex = 0;
+}
+
 bool MidiPending(const Z8& z) {
   return z.midiInEvents != nullptr && z.eventIndex < z.midiInEvents->numEvents;
 }
@@ -299,10 +306,7 @@ void RenderBlock(Z8& z, float** inputs, float** outputs, int32_t sampleFrames) {
     z.midiOutCount = 0;
   }
 
-  // The host's event list is valid for this block only.
-  z.nextEventFrame = kNoEventFrame;
-  z.midiInEvents = nullptr;
-  z.eventIndex = 0;
+  ForgetEventList(z);
 }
 
 }  // namespace
@@ -320,6 +324,7 @@ void Z8::processReplacing(float** inputs, float** outputs, int32_t sampleFrames)
     Z8RenderScope scope;
     RenderBlock<false>(*this, inputs, outputs, sampleFrames);
   } catch (...) {
+    ForgetEventList(*this);
   }
 }
 
@@ -329,6 +334,7 @@ void Z8::process(float** inputs, float** outputs, int32_t sampleFrames) {
     Z8RenderScope scope;
     RenderBlock<true>(*this, inputs, outputs, sampleFrames);
   } catch (...) {
+    ForgetEventList(*this);
   }
 }
 
