@@ -81,5 +81,24 @@ TEST_F(EditorTest, ShiftVTogglesTheSizeAndReopenKeepsIt) {
   EXPECT_EQ(CountKeys(editor), 96);
 }
 
+// The about screen opened on the small panel enlarges it; a click closes it and shrinks back.
+TEST_F(EditorTest, AboutScreenOnTheSmallPanel) {
+  ASSERT_TRUE(Open(false));
+  editor->ShowAbout(true);
+  ASSERT_NE(editor->AboutView(), nullptr);
+  EXPECT_EQ(Frame()->getHeight(), 370);
+  EXPECT_FLOAT_EQ(editor->AboutView()->getValue(), 1.0f);
+  editor->ShowAbout(true);  // a second request leaves the first one
+  EXPECT_EQ(Frame()->getModalView(), editor->AboutView());
+  Frame()->getOffscreen()->click(*Frame(), 100, 100, kLButton);
+  EXPECT_EQ(editor->AboutView(), nullptr);
+  EXPECT_EQ(Frame()->getModalView(), nullptr);
+  EXPECT_EQ(Frame()->getHeight(), 245);
+  EXPECT_FALSE(plugin->HasUiFlags(kUiEnlarged));
+  editor->close();
+  editor->ShowAbout(true);  // no window: reported, nothing made
+  EXPECT_EQ(editor->AboutView(), nullptr);
+}
+
 }  // namespace
 }  // namespace z8edtest
