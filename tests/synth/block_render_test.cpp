@@ -182,6 +182,44 @@ TEST(BlockRender, DelayTapsReadTheirPositionsAndMixIntoTheChannels) {
   EXPECT_EQ(e.delayWriteIndex, 1001);
 }
 
+TEST(BlockRender, TickAimsEachTapAtItsTriangleModulatedTarget) {
+  const struct {
+    float phase, advance;
+    float newPhase, m;
+  } cases[] = {{0.5f, 0.2f, 0.7f, 0.7f},
+               {0.9f, 0.2f, 1.1f, 0.9f},
+               {2.9f, 0.2f, 3.1f, -0.9f},
+               {2.95f, 0.1f, 3.05f, -0.95f},
+               {-0.5f, 0.2f, -0.3f, -0.3f}};
+  for (int32_t sync : {0, 1}) {
+    for (const auto& c : cases) {
+      auto z = z8render::MakeAt(44100.0f);
+      z8render::Render(*z, 100, 100, {});  // the first tick has passed
+      Z8EngineState& e = *z->engine;
+      e.delayOn = 1;
+      e.delayModSync = sync;
+      e.delayDepth = 10.0f;
+      e.controlCounter = 1;  // the next sample ticks
+      for (int k = 0; k < 4; ++k) {
+        e.tapModPhase[k] = c.phase;
+        e.tapModRate[k] = c.advance / (176 * e.secondsPerSample) * (sync ? (k == 0 ? 1 : 0) : 1);
+        e.tapBase[k] = 100.0f * (k + 1);
+        e.tapDelay[k] = 100.0f * (k + 1) - 2.0f;
+      }
+      z8render::Render(*z, 1, 1, {});
+      // The fold keeps the phase in -1..3: a phase above 3 comes back as phase - 4.
+      const float folded = c.newPhase > 3.0f ? c.newPhase - 4.0f : c.newPhase;
+      const float m = c.m;
+      EXPECT_NEAR(e.tapModPhase[0], folded, 1e-5f) << c.phase;
+      for (int k = 0; k < 4; ++k) {
+        const float expected = (m * 10.0f + 2.0f) * e.secondsPerSample * 25;
+        EXPECT_NEAR(e.tapDelayStep[k], expected, 1e-7f) << c.phase << " tap " << k;
+      }
+      if (sync) EXPECT_EQ(e.tapModPhase[1], c.phase) << "synced taps keep their own phase";
+    }
+  }
+}
+
 TEST(BlockRender, DelayOffGivesTheSameDryOutputOnBothChannels) {
   auto z = z8render::MakeAt(44100.0f);
   z8render::ApplyPlainSaw(*z);
