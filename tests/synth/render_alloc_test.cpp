@@ -13,6 +13,9 @@ namespace {
 std::atomic<int64_t> gAllocations{0};
 }
 
+// AddressSanitizer brings its own operator new; the count is taken in the plain builds.
+#if !defined(__SANITIZE_ADDRESS__)
+#define Z8_COUNT_ALLOCATIONS 1
 void* operator new(std::size_t size) {
   gAllocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size ? size : 1)) return p;
@@ -25,10 +28,14 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept {
   std::free(p);
 }
+#endif
 
 namespace {
 
 TEST(RenderAllocations, NoneWhileRendering) {
+#if !defined(Z8_COUNT_ALLOCATIONS)
+  GTEST_SKIP() << "allocations are counted in builds without AddressSanitizer";
+#endif
   auto z = z8render::MakeScripted();
   z8render::ApplyWorstCase(*z);
   z->setParameter(68, 32.0f);
