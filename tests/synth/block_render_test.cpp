@@ -110,6 +110,30 @@ TEST(BlockRender, NoteOffBeyondTheBlockStillReleases) {
   EXPECT_EQ(releasing, 1);
 }
 
+TEST(BlockRender, BlockOfNoFramesStillHandlesItsEvents) {
+  auto z = z8render::MakeScripted();
+  z8render::ApplyPlainSaw(*z);
+  VstMidiEvent on{};
+  on.type = kVstMidiType;
+  on.byteSize = kVstMidiEventByteSize;
+  on.midiData[0] = static_cast<char>(0x90);
+  on.midiData[1] = 60;
+  on.midiData[2] = 100;
+  struct {
+    int32_t numEvents;
+    intptr_t reserved;
+    VstEvent* events[1];
+  } list = {1, 0, {reinterpret_cast<VstEvent*>(&on)}};
+  z->processEvents(reinterpret_cast<VstEvents*>(&list));
+  z->SendMidiOut(0xB0, 20, 5);
+  z->processReplacing(nullptr, nullptr, 0);
+  int32_t holding = 0;
+  for (int32_t k = 0; k < z->numVoices; ++k) holding += z->voiceNote[k] == 60;
+  EXPECT_EQ(holding, 1);
+  EXPECT_EQ(z8render::gHost.sent.size(), 1u) << "the outgoing queue is flushed too";
+  EXPECT_EQ(z->midiInEvents, nullptr);
+}
+
 TEST(BlockRender, FirstTickAtSample100ThenEvery44) {
   auto z = z8render::MakeAt(44100.0f);
   z8render::ApplyPlainSaw(*z);

@@ -88,7 +88,11 @@ TEST(MidiOutput, TwoThreadsNeitherLoseNorRepeatMessages) {
   std::thread ui([&] {
     for (int32_t i = 0; i < kCount; ++i) {
       z->SendMidiOut(0x90, i & 127, (i >> 7) & 127);
-      if (i % 32 == 31) std::this_thread::sleep_for(std::chrono::microseconds(200));
+      // Bursts of 100 never overfill the hand-over queue or one block's 128 places; a burst
+      // may still be drained in the middle, across two blocks.
+      if (i % 100 == 99) {
+        while (!z->uiMidiOutQueue.Empty()) std::this_thread::yield();
+      }
     }
     done = true;
   });
