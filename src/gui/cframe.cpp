@@ -38,8 +38,10 @@ CFrame::~CFrame() {
   focusView = nullptr;
   removeAll(true);
   setBackground(nullptr);
-  window.reset();
+  // The image first: the window's connection may hold copies of it, released with the window.
   if (image) cairo_surface_destroy(image);
+  image = nullptr;
+  window.reset();
 }
 
 bool CFrame::isOpen() const {

@@ -103,7 +103,11 @@ class X11Window : public IPlatformWindow {
     }
     XWindowAttributes wa;
     XGetWindowAttributes(display, window, &wa);
-    surface = cairo_xlib_surface_create(display, window, wa.visual, w, h);
+    visual = wa.visual;
+    if (CanPutImageDirectly(display, wa))
+      gc = XCreateGC(display, window, 0, nullptr);
+    else
+      surface = cairo_xlib_surface_create(display, window, wa.visual, w, h);
     XMapWindow(display, window);
     XFlush(display);
   }
@@ -117,20 +121,26 @@ class X11Window : public IPlatformWindow {
       cairo_device_finish(device);
       cairo_device_destroy(device);
     }
+    if (gc) XFreeGC(display, gc);
     if (vsizeCursor) XFreeCursor(display, vsizeCursor);
     if (window) XDestroyWindow(display, window);
     closeDisplay();
   }
 
-  bool isOpen() const override { return display && window && surface; }
+  bool isOpen() const override { return display && window && (gc || surface); }
 
   void present(cairo_surface_t* image, const CRect& area) override {
     if (!isOpen() || area.isEmpty()) return;
+    if (gc) {
+      putImage(image, area);
+      return;
+    }
     cairo_t* cr = cairo_create(surface);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(cr, image, 0, 0);
     cairo_rectangle(cr, area.left, area.top, area.width(), area.height());
-    cairo_fill(cr);
+    cairo_clip(cr);
+    cairo_paint(cr);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     XFlush(display);
@@ -143,7 +153,7 @@ class X11Window : public IPlatformWindow {
     if (enclosing)
       XResizeWindow(display, parent, static_cast<unsigned>(w), static_cast<unsigned>(h));
     XResizeWindow(display, window, static_cast<unsigned>(w), static_cast<unsigned>(h));
-    cairo_xlib_surface_set_size(surface, w, h);
+    if (surface) cairo_xlib_surface_set_size(surface, w, h);
     XFlush(display);
   }
 
@@ -265,6 +275,39 @@ class X11Window : public IPlatformWindow {
     display = nullptr;
   }
 
+  // The image's pixels go to the window as they are (the common 24-bit true-colour case).
+  void putImage(cairo_surface_t* image, const CRect& area) {
+    cairo_surface_flush(image);
+    int32_t iw = cairo_image_surface_get_width(image), ih = cairo_image_surface_get_height(image);
+    CRect a = area.intersection(CRect(0, 0, iw, ih));
+    if (a.isEmpty()) return;
+    XImage* xi = XCreateImage(display, visual, 24, ZPixmap, 0,
+                              reinterpret_cast<char*>(cairo_image_surface_get_data(image)),
+                              static_cast<unsigned>(iw), static_cast<unsigned>(ih), 32,
+                              cairo_image_surface_get_stride(image));
+    if (!xi) return;
+    const uint16_t probe = 1;
+    xi->byte_order = *reinterpret_cast<const uint8_t*>(&probe) ? LSBFirst : MSBFirst;
+    XPutImage(display, window, gc, xi, a.left, a.top, a.left, a.top,
+              static_cast<unsigned>(a.width()), static_cast<unsigned>(a.height()));
+    xi->data = nullptr;  // the pixels belong to the image surface
+    XDestroyImage(xi);
+    XFlush(display);
+  }
+
+  static bool CanPutImageDirectly(Display* d, const XWindowAttributes& wa) {
+    if (wa.depth != 24 || wa.visual->c_class != TrueColor || wa.visual->red_mask != 0xFF0000 ||
+        wa.visual->green_mask != 0xFF00 || wa.visual->blue_mask != 0xFF)
+      return false;
+    int count = 0;
+    XPixmapFormatValues* formats = XListPixmapFormats(d, &count);
+    bool ok = false;
+    for (int i = 0; i < count; ++i)
+      if (formats[i].depth == 24) ok = formats[i].bits_per_pixel == 32;
+    if (formats) XFree(formats);
+    return ok;
+  }
+
   // The host's window that sits directly under the root.
   Window topLevel() {
     if (!display) return 0;
@@ -308,7 +351,9 @@ class X11Window : public IPlatformWindow {
   Display* display = nullptr;
   Window parent = 0;
   Window window = 0;
-  cairo_surface_t* surface = nullptr;
+  Visual* visual = nullptr;
+  GC gc = nullptr;                     // direct image transfer
+  cairo_surface_t* surface = nullptr;  // else through Cairo's X11 surface
   Cursor vsizeCursor = 0;
   CCursorType currentCursor = kCursorDefault;
   int32_t w, h;

@@ -209,3 +209,102 @@ TEST(X11Window, PopupMenuChoosesByPointerAndEscapeDismisses) {
   XDestroyWindow(host, parent);
   XCloseDisplay(host);
 }
+
+namespace {
+
+struct KeyEditor : AEffGUIEditor {
+  explicit KeyEditor(AudioEffect* fx) : AEffGUIEditor(fx) {}
+  int32_t onKeyDown(VstKeyCode& key) override {
+    keys.push_back(key);
+    return 1;
+  }
+  std::vector<VstKeyCode> keys;
+};
+
+struct ClickCounter : CView {
+  explicit ClickCounter(const CRect& r) : CView(r) {}
+  void mouse(CDrawContext* context, CPoint& where) override {
+    buttons = context->getMouseButtons();
+    at = where;
+    ++clicks;
+  }
+  int32_t clicks = 0, buttons = 0;
+  CPoint at;
+};
+
+void SendKey(Display* d, Window w, KeySym sym, unsigned state) {
+  XEvent ev = {};
+  ev.type = KeyPress;
+  ev.xkey.display = d;
+  ev.xkey.window = w;
+  ev.xkey.root = DefaultRootWindow(d);
+  ev.xkey.state = state;
+  ev.xkey.keycode = XKeysymToKeycode(d, sym);
+  ev.xkey.same_screen = True;
+  XSendEvent(d, w, False, KeyPressMask, &ev);
+}
+
+}  // namespace
+
+TEST(X11Window, EventsReachViewsTextFieldAndEditor) {
+  if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY";
+  Display* host = XOpenDisplay(nullptr);
+  if (!host) GTEST_SKIP() << "display cannot be opened";
+  Window parent = XCreateSimpleWindow(host, DefaultRootWindow(host), 0, 0, 100, 60, 0, 0, 0);
+  XMapWindow(host, parent);
+  XSync(host, False);
+  TestEffect effect;
+  KeyEditor editor(&effect);
+  SetGuiBackend(GuiBackend::kX11);
+  CFrame frame(CRect(0, 0, 100, 60), reinterpret_cast<void*>(static_cast<uintptr_t>(parent)),
+               &editor);
+  SetGuiBackend(GuiBackend::kOffscreen);
+  ASSERT_TRUE(frame.isOpen());
+  frame.setMouseableArea(CRect(0, 0, 100, 60));
+  Window child = static_cast<Window>(reinterpret_cast<uintptr_t>(frame.getSystemWindow()));
+  auto* target = new ClickCounter(CRect(50, 30, 70, 50));
+  auto* field = new CTextEdit(CRect(0, 0, 40, 14), nullptr, 85, "ab");
+  frame.addView(target);
+  frame.addView(field);
+
+  // A click whose release came before the event was handled still shows the button held
+  // at the press.
+  XEvent ev = {};
+  ev.type = ButtonPress;
+  ev.xbutton.window = child;
+  ev.xbutton.button = Button1;
+  ev.xbutton.state = ShiftMask;
+  ev.xbutton.x = 60;
+  ev.xbutton.y = 40;
+  XSendEvent(host, child, False, ButtonPressMask, &ev);
+  XSync(host, False);
+  for (int i = 0; i < 3 && target->clicks == 0; ++i) {
+    frame.idle();
+    XSync(host, False);
+  }
+  EXPECT_EQ(target->clicks, 1);
+  EXPECT_EQ(target->buttons, kLButton | kShift);
+  EXPECT_EQ(target->at, CPoint(60, 40));
+
+  // Without a text field editing, keys go to the editor with the unshifted character.
+  SendKey(host, child, XK_a, ShiftMask);
+  SendKey(host, child, XK_Down, 0);
+  XSync(host, False);
+  frame.idle();
+  ASSERT_EQ(editor.keys.size(), 2u);
+  EXPECT_EQ(editor.keys[0].character, 'a');
+  EXPECT_EQ(editor.keys[0].modifier, MODIFIER_SHIFT);
+  EXPECT_EQ(editor.keys[1].virt, VKEY_DOWN);
+
+  // While the field edits, typed characters go to it (as typed) and Return ends the edit.
+  field->takeFocus();
+  SendKey(host, child, XK_c, ShiftMask);
+  SendKey(host, child, XK_Return, 0);
+  XSync(host, False);
+  frame.idle();
+  EXPECT_EQ(field->text(), "abC");
+  EXPECT_FALSE(field->isEditing());
+  EXPECT_EQ(editor.keys.size(), 2u);
+  XDestroyWindow(host, parent);
+  XCloseDisplay(host);
+}
