@@ -88,6 +88,9 @@ int RunInfo(const std::vector<std::string>& args) {
   printf("productString: %s\n", Quoted(plugin.ProductString()).c_str());
   printf("vendorVersion: 0x%lx\n", static_cast<long>(plugin.Dispatch(effGetVendorVersion)));
   printf("program: %d %s\n", plugin.Program(), Quoted(plugin.ProgramName()).c_str());
+  printf("programs:\n");
+  for (int32_t i = 0; i < e->numPrograms; ++i)
+    printf("  %d: %s\n", i, Quoted(plugin.ProgramNameIndexed(i)).c_str());
   printf("parameters:\n");
   for (int32_t i = 0; i < e->numParams; ++i)
     printf("  %d: name %s label %s display %s\n", i, Quoted(plugin.ParameterName(i)).c_str(),
