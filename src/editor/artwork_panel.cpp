@@ -117,7 +117,7 @@ double LabelRoom(const Z8LayoutEntry& e) {
   double cx = e.x + e.width / 2.0, room = 34.0;
   for (int32_t i = 0; i < kZ8LayoutCount; ++i) {
     const Z8LayoutEntry& o = kZ8Layout[i];
-    if (&o == &e || RowOf(o.y) != RowOf(e.y) || o.y > 240) continue;
+    if (&o == &e || RowOf(o.y) != RowOf(e.y) || o.y > 186) continue;  // not the logos
     double d = std::fabs(o.x + o.width / 2.0 - cx);
     if (d > 0 && d - 1.5 < room) room = d - 1.5;
   }
