@@ -7,6 +7,7 @@
 
 #include "synth/param_model.h"
 #include "synth/param_table.h"
+#include "synth/render_scope.h"
 
 namespace {
 
@@ -307,9 +308,16 @@ bool ApplyGlobalParameter(Z8& z, int32_t index, double v) {
     case kParamRefTone:  // reference tone
       e.refToneOn = TruncToInt(v, 0, 1);
       break;
-    case kParamVoices:  // voice count, an absolute number
-      z.SetNumVoices(TruncToInt(v < 1.0 ? 1.0 : v, 1, kMaxVoices));
+    case kParamVoices: {  // voice count, an absolute number
+      const int32_t count = TruncToInt(v < 1.0 ? 1.0 : v, 1, kMaxVoices);
+      // The voice ring belongs to the audio thread: while it may be rendering, a change from
+      // another thread waits in the queue for the next block.
+      if (z.AudioIsActive())
+        z.PostUiMidi(kUiSetVoiceCount, count, 0);
+      else
+        z.SetNumVoices(count);
       break;
+    }
     default:
       return false;
   }

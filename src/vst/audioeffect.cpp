@@ -233,6 +233,7 @@ intptr_t AudioEffect::dispatcher(int32_t opcode, int32_t index, intptr_t value, 
       if (ToInt32(value, &number) && number > 0) setBlockSize(number);
       return 0;
     case effMainsChanged:
+      audioActive.store(value != 0, std::memory_order_release);
       if (value)
         resume();
       else
@@ -338,6 +339,7 @@ void AudioEffect::ProcessEntry(AEffect* effect, float** inputs, float** outputs,
   if (!self || frames <= 0) return;
   if (!ChannelsPresent(inputs, effect->numInputs) || !ChannelsPresent(outputs, effect->numOutputs))
     return;
+  self->audioActive.store(true, std::memory_order_release);
   try {
     self->process(inputs, outputs, frames);
   } catch (...) {
@@ -352,6 +354,7 @@ void AudioEffect::ProcessReplacingEntry(AEffect* effect, float** inputs, float**
     ClearChannels(outputs, effect->numOutputs, frames);
     return;
   }
+  self->audioActive.store(true, std::memory_order_release);
   try {
     self->processReplacing(inputs, outputs, frames);
   } catch (...) {

@@ -5,6 +5,7 @@
 // AudioEffectX and overrides what it answers.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "vst/aeffect.h"
@@ -34,6 +35,9 @@ class AudioEffect {
   virtual void setBlockSize(int32_t newSize);  // stores a size above 0
   float getSampleRate() const { return sampleRate; }
   int32_t getBlockSize() const { return blockSize; }
+  // True from the host's resume (or its first render call) until its suspend: while it holds,
+  // the audio thread may be rendering at any moment.
+  bool AudioIsActive() const { return audioActive.load(std::memory_order_acquire); }
 
   // --- Processing ---
   virtual void process(float** inputs, float** outputs, int32_t sampleFrames);  // adds
@@ -99,6 +103,7 @@ class AudioEffect {
   int32_t numParams = 0;
   int32_t curProgram = 0;
   AEffect cEffect;
+  std::atomic<bool> audioActive{false};
 
  private:
   // Checks the opcodes that go to the editor.
