@@ -154,7 +154,7 @@ class X11Window : public IPlatformWindow {
       XResizeWindow(display, parent, static_cast<unsigned>(w), static_cast<unsigned>(h));
     XResizeWindow(display, window, static_cast<unsigned>(w), static_cast<unsigned>(h));
     if (surface) cairo_xlib_surface_set_size(surface, w, h);
-    XFlush(display);
+    XSync(display, False);  // the new size holds before anything is drawn into it
   }
 
   void pumpEvents(CFrame& frame, bool gestureRunning) override {

@@ -34,6 +34,17 @@ uint32_t WindowPixel(Display* d, Window w, int x, int y) {
   return px;
 }
 
+// The frame talks to the server on a connection of its own: what it sent shows up on the
+// test's connection a moment later.
+template <class F>
+bool Eventually(F condition) {
+  for (int i = 0; i < 200; ++i) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
 void Geometry(Display* d, Window w, unsigned* width, unsigned* height) {
   Window root;
   int x, y;
@@ -50,7 +61,9 @@ TEST(X11Window, ChildWindowDrawsResizesAndClosesCleanly) {
   XSetErrorHandler(&CountHostError);
   gHostErrors = 0;
   int32_t errorsBefore = X11ErrorCount();
-  Window parent = XCreateSimpleWindow(host, DefaultRootWindow(host), 0, 0, 100, 60, 0, 0, 0);
+  // Each test's window has a place of its own on the screen: the tests may run at once, and a
+  // covered window's pixels cannot be read back.
+  Window parent = XCreateSimpleWindow(host, DefaultRootWindow(host), 600, 400, 100, 60, 0, 0, 0);
   XMapWindow(host, parent);
   XSync(host, False);
 
@@ -72,8 +85,10 @@ TEST(X11Window, ChildWindowDrawsResizesAndClosesCleanly) {
   for (int i = 0; i < 5; ++i) frame->idle();
   frame->draw();
   XSync(host, False);
-  EXPECT_EQ(WindowPixel(host, child, 15, 15), 0x00FF00u);
-  EXPECT_EQ(WindowPixel(host, child, 50, 50), 0x202020u);
+  EXPECT_TRUE(Eventually([&] {
+    return WindowPixel(host, child, 15, 15) == 0x00FF00u &&
+           WindowPixel(host, child, 50, 50) == 0x202020u;
+  }));
 
   // Resizing itself and the windows around it, then only itself.
   ASSERT_TRUE(frame->setSize(120, 80));
@@ -175,7 +190,7 @@ TEST(X11Window, PopupMenuChoosesByPointerAndEscapeDismisses) {
   Display* host = XOpenDisplay(nullptr);
   if (!host) GTEST_SKIP() << "display cannot be opened";
   int32_t errorsBefore = X11ErrorCount();
-  Window parent = XCreateSimpleWindow(host, DefaultRootWindow(host), 0, 0, 100, 60, 0, 0, 0);
+  Window parent = XCreateSimpleWindow(host, DefaultRootWindow(host), 300, 700, 100, 60, 0, 0, 0);
   XMapWindow(host, parent);
   XSync(host, False);
   SetGuiBackend(GuiBackend::kX11);
@@ -250,7 +265,7 @@ TEST(X11Window, EventsReachViewsTextFieldAndEditor) {
   if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY";
   Display* host = XOpenDisplay(nullptr);
   if (!host) GTEST_SKIP() << "display cannot be opened";
-  Window parent = XCreateSimpleWindow(host, DefaultRootWindow(host), 0, 0, 100, 60, 0, 0, 0);
+  Window parent = XCreateSimpleWindow(host, DefaultRootWindow(host), 900, 100, 100, 60, 0, 0, 0);
   XMapWindow(host, parent);
   XSync(host, False);
   TestEffect effect;

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "bench_scenarios.h"
 #include "loader/plugin_instance.h"
@@ -12,6 +14,23 @@
 #include "verbs.h"
 
 namespace {
+
+// The voice count is no host parameter; for our own module it travels in the program chunk,
+// whose fifth little-endian float (after the five header bytes and three other floats) it is.
+// Answers false for other modules and leaves them as they are.
+bool SetVoiceCount(PluginInstance& plugin, int32_t voices) {
+  constexpr int32_t kOwnId = ('Z' << 24) | ('8' << 16) | ('I' << 8) | 'F';
+  constexpr size_t kVoiceCountOffset = 5 + 3 * sizeof(float);
+  if (plugin.Effect()->uniqueID != kOwnId) return false;
+  void* data = nullptr;
+  intptr_t size = plugin.Dispatch(effGetChunk, 1, 0, &data);
+  if (!data || size < static_cast<intptr_t>(kVoiceCountOffset + sizeof(float))) return false;
+  std::vector<unsigned char> chunk(static_cast<unsigned char*>(data),
+                                   static_cast<unsigned char*>(data) + size);
+  const float count = static_cast<float>(voices);
+  std::memcpy(chunk.data() + kVoiceCountOffset, &count, sizeof count);  // x86_64: little-endian
+  return plugin.Dispatch(effSetChunk, 1, size, chunk.data()) == 1;
+}
 
 int RunBench(const std::vector<std::string>& args) {
   VerbArgs parsed;
@@ -41,6 +60,7 @@ int RunBench(const std::vector<std::string>& args) {
             if (index < plugin.Effect()->numParams) plugin.SetParameter(index, value);
         int64_t frames = static_cast<int64_t>(std::ceil(seconds * rate));
         for (int32_t voices : kBenchVoices) {
+          SetVoiceCount(plugin, voices);
           std::vector<RenderEvent> events = patch.setupMidi;
           for (const RenderEvent& note : BenchNotes(voices)) events.push_back(note);
           std::vector<double> times;
