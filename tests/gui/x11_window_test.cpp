@@ -147,8 +147,10 @@ void PlayIntoMenu(int entryRow, bool escape, std::atomic<bool>* done) {
     XQueryTree(d, DefaultRootWindow(d), &root, &up, &children, &n);
     for (unsigned i = 0; i < n; ++i) {
       XWindowAttributes a;
+      // The menu opens under the display at (10, 24) of the frame, whose window is at
+      // (300, 700); other tests may show menus of their own meanwhile.
       if (XGetWindowAttributes(d, children[i], &a) && a.override_redirect &&
-          a.map_state == IsViewable)
+          a.map_state == IsViewable && a.x == 310 && a.y == 724)
         menu = children[i];
     }
     if (children) XFree(children);
