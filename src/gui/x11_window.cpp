@@ -190,7 +190,11 @@ class X11Window : public IPlatformWindow {
           handleKey(frame, ev.xkey);
           break;
         case FocusOut:
-          if (textInput && frame.getFocusView()) frame.setFocusView(nullptr);
+          // A real loss of the keyboard ends the edit; the passing focus changes of another
+          // client's grab (an open menu) and moves into our own children do not.
+          if (ev.xfocus.mode == NotifyNormal && ev.xfocus.detail != NotifyInferior &&
+              ev.xfocus.detail != NotifyPointer && textInput && frame.getFocusView())
+            frame.setFocusView(nullptr);
           break;
         default:
           break;

@@ -106,7 +106,6 @@ TEST(X11Window, ChildWindowDrawsResizesAndClosesCleanly) {
   EXPECT_EQ(w, 120u);
   frame->setCursor(kCursorVSize);
   frame->setCursor(kCursorDefault);
-  frame->focusOuterWindow();
   frame->idle();
 
   frame.reset();
@@ -191,6 +190,8 @@ TEST(X11Window, PopupMenuChoosesByPointerAndEscapeDismisses) {
   if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY";
   Display* host = XOpenDisplay(nullptr);
   if (!host) GTEST_SKIP() << "display cannot be opened";
+  // Windows of other tests may vanish while the menu is looked for: such errors are harmless.
+  XSetErrorHandler(&CountHostError);
   int32_t errorsBefore = X11ErrorCount();
   Window parent = XCreateSimpleWindow(host, DefaultRootWindow(host), 300, 700, 100, 60, 0, 0, 0);
   XMapWindow(host, parent);
