@@ -1,8 +1,10 @@
-// Drawing of the panel's push switches: the image of the strip follows the value and the
-// pressed state.
+// The panel's push switches: drawing (the image follows the value and the pressed state) and
+// the press.
 #include "editor/controls_button.h"
 
+#include "editor/controls_drag.h"
 #include "gui/cbitmap.h"
+#include "gui/cdrawcontext.h"
 
 Z8Button::Z8Button(const CRect& size, CControlListener* listener, int32_t tag, CBitmap* strip)
     : CControl(size, listener, tag, strip) {
@@ -20,4 +22,30 @@ void Z8Button::draw(CDrawContext* context) {
     background->draw(context, size, CPoint(0, y));
   }
   setDirty(false);
+}
+
+void Z8Button::mouse(CDrawContext* context, CPoint&) {
+  if (!context || !getMouseEnabled()) return;
+  const int32_t buttons = context->getMouseButtons();
+  if (!(buttons & kLButton)) return;
+  if (buttons == kRevertButtons) {
+    // Only parameter switches have a stored value; on the program section and the reference
+    // tone the press does nothing.
+    float stored;
+    if (!StoredProgramValue(listener, tag, stored)) return;
+    setDefaultValue(stored);
+    setValue(stored);
+    if (isDirty()) notifyListener(context);
+    return;
+  }
+  pressed = true;
+  // 0.5 counts as off, so it becomes 1. A value beyond the range of an int counts as on.
+  const bool on = !(value > -1.0f && value < 1.0f);
+  value = on ? 0.0f : 1.0f;
+  notifyListener(context);
+  redraw();
+  while (context->getMouseButtons() & kLButton) doIdleStuff();
+  pressed = false;
+  setDirty(true);
+  redraw();
 }

@@ -11,6 +11,9 @@ class Z8Button : public CControl, public VeVMidiControl {
   ~Z8Button() override;
 
   void draw(CDrawContext* context) override;
+  // A left press flips the value and tells the listener at once; the pressed image shows
+  // until the button is released. Ctrl+left reverts a parameter switch to its stored value.
+  void mouse(CDrawContext* context, CPoint& where) override;
 
   bool isPressed() const { return pressed; }
 

@@ -15,6 +15,9 @@ class Z8Key : public CKickButton, public VeVMidiControl {
   Z8Key* getPartner() const { return partner; }
   // Shows the key (and its partner) pressed or released; drawn by the next idle pass.
   void setPressed(bool on);
+  // Plays the key's note while a button holds it: the note goes to the plug-in's voices
+  // through its user-interface queue and out as MIDI, louder the further down it is pressed.
+  void mouse(CDrawContext* context, CPoint& where) override;
 
  protected:
   Z8Key* partner = nullptr;

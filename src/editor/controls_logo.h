@@ -8,6 +8,10 @@ class Z8Logo : public COnOffButton {
  public:
   Z8Logo(const CRect& size, CControlListener* listener, int32_t tag, CBitmap* bitmap);
   ~Z8Logo() override;
+
+  // Shows the pressed plate until the left button is released; the modifier keys held then
+  // choose what the logo does (about screen, size, knob mode, tuning, automation, ...).
+  void mouse(CDrawContext* context, CPoint& where) override;
 };
 
 class Z8About : public CControl {

@@ -3,6 +3,7 @@
 // when the plug-in goes while the window is open), and applying the mailbox in idle.
 #include "editor/z8editor.h"
 
+#include <cmath>
 #include <new>
 
 #include "core/tmessage.h"
@@ -339,7 +340,9 @@ void Z8Editor::ApplyMailbox() {
   if (!frame) return;
   if (mailbox.TakeProgramSection()) RefreshProgramSection();
   UiMailbox& posts = mailbox.Posts();
-  posts.takeControls([this](int32_t tag) { setParameter(tag, 0.0f); });
+  posts.takeControls([this](int32_t tag) {
+    setParameter(tag, tag == kTagVoices ? mailbox.LastVoiceCount() : 0.0f);
+  });
   // Key states wait in the mailbox until there are keys to show them.
   if (keysByNote[0]) {
     posts.takeKeys([this](int32_t note, bool down) {
@@ -350,7 +353,7 @@ void Z8Editor::ApplyMailbox() {
   if (led >= 0 && controls[kTagMidiLed]) controls[kTagMidiLed]->setValue(static_cast<float>(led));
 }
 
-void Z8Editor::setParameter(int32_t index, float) {
+void Z8Editor::setParameter(int32_t index, float value) {
   if (!frame || !plugin) return;
   if ((index >= kTagRecord && index < kTagNumber0 + 8) || index == kTagProgram) {
     RefreshProgramSection();
@@ -359,6 +362,14 @@ void Z8Editor::setParameter(int32_t index, float) {
       char name[32] = {};
       plugin->getProgramName(name);
       field->setText(name);
+    }
+  } else if (index == kTagVoices) {
+    // The count the plug-in takes from this value (it may not have applied it yet).
+    if (CControl* voices = controls[kTagVoices]) {
+      float v = value;
+      if (!(v >= 1.0f)) v = 1.0f;
+      if (v > static_cast<float>(kMaxVoices)) v = static_cast<float>(kMaxVoices);
+      voices->setValue(std::floor(v));
     }
   } else if (index >= 0 && index < kNumControlSlots && controls[index]) {
     controls[index]->setValue(plugin->getParameter(index));

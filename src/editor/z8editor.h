@@ -69,6 +69,8 @@ class Z8Editor : public AEffGUIEditor, public CControlListener {
   void ResizeEditor(int32_t width, int32_t height);
   void ShowAbout(bool mouseEnabled);
   void CloseAbout();
+  // The current values of the panel parameters sent as MIDI controllers.
+  void SendAllControllers();
 
   // --- Wheels and keys ---
   bool CreateWheels();
@@ -103,6 +105,18 @@ class Z8Editor : public AEffGUIEditor, public CControlListener {
   // Adds a made control to the frame under its tag; false when it could not be made.
   bool Place(int32_t tag, CControl* control);
   void SendValue(int32_t tag, float value);
+  // --- Program section (panel to plug-in) ---
+  void RecordChanged(CDrawContext* context);
+  void ModeChanged(CDrawContext* context, bool bankButton);
+  void NumberPressed(CDrawContext* context, int32_t digit);
+  void ProgramDisplayMoved(CDrawContext* context, float which);
+  void PresetChosen(float index);
+  void NameEdited(CControl* field);
+  // Sets a program button; with a context it is drawn at once.
+  void SetButton(int32_t tag, float value, CDrawContext* context = nullptr);
+  void ClearNumberButtonsNow();
+  // Waits while the panel keeps drawing.
+  void WaitDrawing(uint32_t milliseconds);
 
   Z8* plugin;
   Z8EditorMailbox mailbox;

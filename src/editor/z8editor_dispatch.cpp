@@ -1,5 +1,6 @@
 // Traffic from the panel to the plug-in: parameter controls send their value (as automation
-// when that is on, echoed as MIDI when that is on), and the computer-keyboard shortcuts.
+// when that is on, echoed as MIDI when that is on), the other controls reach their handlers,
+// and the computer-keyboard shortcuts.
 #include "editor/controls_midi.h"
 #include "editor/z8editor.h"
 #include "plugin/z8.h"
@@ -43,10 +44,47 @@ void Z8Editor::valueChanged(CDrawContext* context, CControl* control) {
         plugin->SendMidiOut(0xB0, midi->getMidiNumber(), MidiData(value));
       }
     }
-  } else if (tag == kTagRefTone || tag == kTagVoices) {
-    plugin->setParameter(tag, value);
+  } else {
+    switch (tag) {
+      case kTagRefTone:
+      case kTagVoices:
+        plugin->setParameter(tag, value);
+        break;
+      case kTagLoad:
+        control->redraw();
+        plugin->LoadProgramsWithDialog();
+        control->setValue(0.0f);
+        break;
+      case kTagSave:
+        plugin->SaveProgramsWithDialog();
+        control->setValue(0.0f);
+        break;
+      case kTagRecord:
+        RecordChanged(context);
+        break;
+      case kTagBank:
+      case kTagGroup:
+        ModeChanged(context, tag == kTagBank);
+        break;
+      case kTagName:
+        NameEdited(control);
+        break;
+      case kTagProgram:
+        ProgramDisplayMoved(context, value);
+        break;
+      case kTagPresetMenu:
+        PresetChosen(value);
+        break;
+      default:
+        if (tag >= kTagNumber0 && tag < kTagNumber0 + 8) NumberPressed(context, tag - kTagNumber0);
+        break;
+    }
   }
-  control->update(context);
+  if (context) control->update(context);
+}
+
+void Z8Editor::SendAllControllers() {
+  if (plugin) plugin->SendAllControllers();
 }
 
 int32_t Z8Editor::onKeyUp(VstKeyCode&) {

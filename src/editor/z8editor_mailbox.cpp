@@ -7,8 +7,9 @@
 
 Z8EditorMailbox::Z8EditorMailbox(Z8Editor& owner, Z8* z) : editor(owner), plugin(z) {}
 
-void Z8EditorMailbox::ParameterChanged(int32_t index, float) {
+void Z8EditorMailbox::ParameterChanged(int32_t index, float value) {
   if (!panelOpen.load() || index < 0 || index >= kNumControlSlots) return;
+  if (index == kTagVoices) voiceCount.store(value);
   if ((index >= kTagRecord && index < kTagNumber0 + 8) || index == kTagProgram) {
     // The program section (buttons and display) is drawn from the mode bits and the program
     // position as a whole, so that a change of either shows everywhere at once.

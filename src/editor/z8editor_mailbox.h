@@ -36,6 +36,9 @@ class Z8EditorMailbox : public Z8EditorLink {
   void SetHasControl(int32_t tag, bool has);
   void ClearHasControl();
   bool TakeProgramSection() { return programSection.exchange(false); }
+  // The voice count last given to the plug-in. A change made while the audio thread renders
+  // takes effect only at its next block, so the plug-in may still answer the old count.
+  float LastVoiceCount() const { return voiceCount.load(); }
   // The posted control tags, key states and MIDI light.
   UiMailbox& Posts() { return box; }
 
@@ -48,4 +51,5 @@ class Z8EditorMailbox : public Z8EditorLink {
   std::atomic<bool> panelOpen{false};
   std::atomic<uint32_t> hasControl[kWords] = {};
   std::atomic<bool> programSection{false};
+  std::atomic<float> voiceCount{0.0f};
 };

@@ -33,24 +33,37 @@ void Z8Editor::ResizeEditor(int32_t width, int32_t height) {
 }
 
 bool Z8Editor::Enlarge() {
+  // Back to the small panel as it was: no half-made keyboard stays behind, and the size the
+  // host is told is the size the window has.
+  auto undo = [this] {
+    DeleteKeys();
+    DeleteControl(kTagModWheel);
+    DeleteControl(kTagPitchWheel);
+    if (frame && frame->getHeight() != kPanelHeightSmall) {
+      ResizeEditor(kPanelWidth, kPanelHeightSmall);
+    }
+    if (plugin) plugin->ClearUiFlagBits(kUiEnlarged);
+    ShowTitled("Failed to enlarge editor !");
+  };
   try {
     if (frame && frame->getHeight() >= kPanelHeightLarge) return false;
-    if (!plugin || plugin->HasUiFlags(kUiEnlarged) || !frame) return false;
+    // With the window closed the size flag alone counts: the next open follows it. An open
+    // small window is enlarged even when the flag already says large (the host's enlarge
+    // command and a restored chunk set it before the window follows).
+    if (!plugin || !frame) return false;
     ResizeEditor(kPanelWidth, kPanelHeightLarge);
     if (!CreateWheels() || !CreateKeyboard()) {
-      // Back to the small panel as it was: no half-made keyboard stays behind.
-      DeleteKeys();
-      DeleteControl(kTagModWheel);
-      DeleteControl(kTagPitchWheel);
-      if (frame->getHeight() != kPanelHeightSmall) ResizeEditor(kPanelWidth, kPanelHeightSmall);
-      ShowTitled("Failed to enlarge editor !");
+      undo();
       return false;
     }
     plugin->SetUiFlags(kUiEnlarged);
     if (aboutView && aboutView->getValue() == 0.0f) frame->draw(static_cast<CView*>(nullptr));
     return true;
   } catch (...) {
-    ShowTitled("Failed to enlarge editor !");
+    try {
+      undo();
+    } catch (...) {
+    }
     return false;
   }
 }

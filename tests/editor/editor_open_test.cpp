@@ -134,7 +134,9 @@ TEST_F(EditorTest, ValuesShownMatchThePlugin) {
     CControl* c = editor->GetControl(tag);
     ASSERT_NE(c, nullptr);
     EXPECT_FLOAT_EQ(c->getValue(), plugin->getParameter(tag)) << tag;
-    if (tag < 64) EXPECT_FLOAT_EQ(c->getDefaultValue(), plugin->getParameter(tag)) << tag;
+    if (tag < 64) {
+      EXPECT_FLOAT_EQ(c->getDefaultValue(), plugin->getParameter(tag)) << tag;
+    }
   }
   EXPECT_FLOAT_EQ(editor->GetControl(67)->getValue(), 1.0f);
   EXPECT_FLOAT_EQ(editor->GetControl(kTagVoices)->getValue(), 12.0f);
