@@ -14,7 +14,10 @@ if [ -x "$build/z8settings" ]; then
 fi
 echo "Installed $dest/ZEL-88.so"
 if [ -x "$build/z8host" ]; then
-  "$build/z8host" info "$dest/ZEL-88.so" | head -n 12
+  ZEL88_HEADLESS=1 "$build/z8host" info "$dest/ZEL-88.so" >out/info.txt
+  sed -n '1,/^programs:/p' out/info.txt
+  sed -n '/^programs:/,/^parameters:/p' out/info.txt | sed -n '2,9p'
+  echo "  ... (the whole report is in out/info.txt)"
   if [ -f demo/demo.mid ]; then
     ZEL88_HEADLESS=1 "$build/z8host" render "$dest/ZEL-88.so" demo/demo.mid out/demo.wav
     echo "Rendered the demo piece to out/demo.wav"
