@@ -19,7 +19,7 @@ if [ -x "$build/z8host" ]; then
   sed -n '/^programs:/,/^parameters:/p' out/info.txt | sed -n '2,9p'
   echo "  ... (the whole report is in out/info.txt)"
   if [ -f demo/demo.mid ]; then
-    ZEL88_HEADLESS=1 "$build/z8host" render "$dest/ZEL-88.so" demo/demo.mid out/demo.wav
+    ZEL88_HEADLESS=1 "$build/z8host" render "$dest/ZEL-88.so" demo/demo.mid out/demo.wav --program 40
     echo "Rendered the demo piece to out/demo.wav"
   fi
 fi
