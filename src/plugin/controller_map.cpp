@@ -131,30 +131,14 @@ bool FillFreeSlots(const MapArrays& m) {
 
 int32_t ReadMap(TTextLines& lines, const char* magic, int32_t entryCount,
                 const CcRemapEntry* entries, const MapArrays& m) {
-  bool magicSeen = false;
-  for (;;) {
-    const TTextLines::Result r = lines.Next();
-    if (r == TTextLines::Result::kEnd) break;
-    if (r == TTextLines::Result::kReadError) return TextFileSyntaxError(lines.LineNumber());
-    const char* text = lines.Text();
-    if (!magicSeen) {
-      const int32_t code = CheckMagicLine(text, magic);
-      if (code != kTextFileRead) return code;
-      magicSeen = true;
-      continue;
-    }
-    const char* first = SkipBlanks(text);
-    if (*first == '\0' || *first == ';') continue;
-    const CcRemapEntry* row = nullptr;
+  const int32_t code = ReadEntryLines(lines, magic, [&](const char* text) {
     for (int32_t i = 0; i < entryCount && entries[i].name != nullptr; ++i) {
-      if (KeyMatches(text, entries[i].name)) {
-        row = &entries[i];
-        break;
-      }
+      if (KeyMatches(text, entries[i].name))
+        return ReadItems(text + std::strlen(entries[i].name) + 1, entries[i], m);
     }
-    if (row == nullptr || !ReadItems(text + std::strlen(row->name) + 1, *row, m))
-      return TextFileSyntaxError(lines.LineNumber());
-  }
+    return false;
+  });
+  if (code != kTextFileRead) return code;
   return FillFreeSlots(m) ? kTextFileRead : kTextFileNoFreeSlot;
 }
 

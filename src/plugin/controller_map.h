@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "plugin/text_lines.h"
+
 class Z8;
 
 // One row of the key table: the key written in the file, its controller function and its
@@ -19,17 +21,6 @@ struct CcRemapEntry {
 constexpr int32_t kDefaultControllerMapRows = 65;
 // The 65 keys of parameters 0..64, followed by an all-zero row.
 extern const CcRemapEntry kDefaultControllerMap[kDefaultControllerMapRows + 1];
-
-// Result codes of both text-file readers.
-constexpr int32_t kTextFileRead = 0;
-constexpr int32_t kTextFileNotOpened = -1;
-constexpr int32_t kTextFileNewerVersion = -2;
-constexpr int32_t kTextFileNoFreeSlot = -3;
-constexpr int32_t kTextFileSyntaxError = -10000;  // minus the line number (from 1)
-
-inline int32_t TextFileSyntaxError(int32_t line) {
-  return kTextFileSyntaxError - line;
-}
 
 // Identity maps, no "*64" marks.
 void ResetCcRemap(int32_t functionCount, int32_t* ccToFunction, int32_t* functionToCc,

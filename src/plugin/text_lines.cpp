@@ -4,8 +4,6 @@
 #include <cctype>
 #include <cstring>
 
-#include "plugin/controller_map.h"
-
 TTextLines::TTextLines(const char* path) {
   if (path != nullptr) file_ = std::fopen(path, "rb");
 }

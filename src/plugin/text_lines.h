@@ -6,6 +6,17 @@
 #include <cstdint>
 #include <cstdio>
 
+// Result codes of both text-file readers.
+constexpr int32_t kTextFileRead = 0;
+constexpr int32_t kTextFileNotOpened = -1;
+constexpr int32_t kTextFileNewerVersion = -2;
+constexpr int32_t kTextFileNoFreeSlot = -3;
+constexpr int32_t kTextFileSyntaxError = -10000;  // minus the line number (from 1)
+
+inline int32_t TextFileSyntaxError(int32_t line) {
+  return kTextFileSyntaxError - line;
+}
+
 class TTextLines {
  public:
   static constexpr int32_t kMaxLineChars = 199;
@@ -51,3 +62,27 @@ inline const char* SkipBlanks(const char* p) {
 // The magic line: magic (letter case ignored) directly followed by the version's digits.
 // Answers 0 for version 1, -2 for a newer version, or a syntax error in line 1.
 int32_t CheckMagicLine(const char* text, const char* magic);
+
+// The common walk of both files: the magic line first, then every line that is neither blank
+// nor a comment (';') goes to handleEntry(text), which answers true when the line is good.
+// Answers kTextFileRead at the end, the magic line's code, or the syntax error of the first
+// bad line.
+template <typename HandleEntry>
+int32_t ReadEntryLines(TTextLines& lines, const char* magic, HandleEntry handleEntry) {
+  bool magicSeen = false;
+  for (;;) {
+    const TTextLines::Result r = lines.Next();
+    if (r == TTextLines::Result::kEnd) return kTextFileRead;
+    if (r == TTextLines::Result::kReadError) return TextFileSyntaxError(lines.LineNumber());
+    const char* text = lines.Text();
+    if (!magicSeen) {
+      const int32_t code = CheckMagicLine(text, magic);
+      if (code != kTextFileRead) return code;
+      magicSeen = true;
+      continue;
+    }
+    const char* first = SkipBlanks(text);
+    if (*first == '\0' || *first == ';') continue;
+    if (!handleEntry(text)) return TextFileSyntaxError(lines.LineNumber());
+  }
+}

@@ -46,32 +46,13 @@ bool ParseOffset(const char* p, double& value) {
 }
 
 int32_t ReadTuning(TTextLines& lines, const char* magic, double offsets[kNumPitchClasses]) {
-  bool magicSeen = false;
-  for (;;) {
-    const TTextLines::Result r = lines.Next();
-    if (r == TTextLines::Result::kEnd) return kTextFileRead;
-    if (r == TTextLines::Result::kReadError) return TextFileSyntaxError(lines.LineNumber());
-    const char* text = lines.Text();
-    if (!magicSeen) {
-      const int32_t code = CheckMagicLine(text, magic);
-      if (code != kTextFileRead) return code;
-      magicSeen = true;
-      continue;
-    }
-    const char* first = SkipBlanks(text);
-    if (*first == '\0' || *first == ';') continue;
-    int32_t pitchClass = -1;
+  return ReadEntryLines(lines, magic, [&](const char* text) {
     for (int32_t i = 0; i < kNumPitchClasses; ++i) {
-      if (KeyMatches(text, kPitchClassKeys[i])) {
-        pitchClass = i;
-        break;
-      }
+      if (KeyMatches(text, kPitchClassKeys[i]))
+        return ParseOffset(text + std::strlen(kPitchClassKeys[i]) + 1, offsets[i]);
     }
-    double value = 0.0;
-    if (pitchClass < 0 || !ParseOffset(text + std::strlen(kPitchClassKeys[pitchClass]) + 1, value))
-      return TextFileSyntaxError(lines.LineNumber());
-    offsets[pitchClass] = value;
-  }
+    return false;
+  });
 }
 
 }  // namespace
