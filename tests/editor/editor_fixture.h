@@ -7,18 +7,50 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "editor/artwork.h"
 #include "editor/z8editor.h"
 #include "gui/cbitmap.h"
+#include "gui/gui_clock.h"
+#include "gui/offscreen_window.h"
 #include "gui/platform_window.h"
 #include "plugin/z8.h"
 
 namespace z8edtest {
 
-inline intptr_t QuietHost(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
+// What the plug-in asked of the host: automation, begin-edit and end-edit, with the index.
+struct HostCall {
+  int32_t opcode;
+  int32_t index;
+  float value;
+};
+inline std::vector<HostCall>& HostCalls() {
+  static std::vector<HostCall> calls;
+  return calls;
+}
+
+inline intptr_t QuietHost(AEffect*, int32_t opcode, int32_t index, intptr_t, void*, float value) {
+  if (opcode == audioMasterAutomate || opcode == audioMasterBeginEdit ||
+      opcode == audioMasterEndEdit) {
+    HostCalls().push_back({opcode, index, value});
+  }
   return opcode == audioMasterVersion ? 2400 : 0;
 }
+
+// A clock that only moves when the toolkit sleeps, so that the editor's waits and paced idle
+// passes take no real time.
+struct VirtualTicks {
+  static uint32_t& Now() {
+    static uint32_t now = 1000;
+    return now;
+  }
+  static void Install() {
+    Now() = 1000;
+    gui_clock::SetClock([] { return Now(); }, [](uint32_t ms) { Now() += ms; });
+  }
+  static void Remove() { gui_clock::SetClock(nullptr, nullptr); }
+};
 
 // Every bitmap of the panel with its size. The panel's artwork is registered; an id it lacks
 // gets a stand-in whose rows are coded by their y, so that any source offset shows.
@@ -79,12 +111,18 @@ class EditorTest : public ::testing::Test {
   void SetUp() override {
     SetGuiBackend(GuiBackend::kOffscreen);
     EnsureArtwork();
+    VirtualTicks::Install();
+    HostCalls().clear();
     plugin = std::make_unique<Z8Edit>(&QuietHost);
     ASSERT_FALSE(plugin->InitFailed());
     editor = static_cast<Z8Editor*>(plugin->getEditor());
     ASSERT_NE(editor, nullptr);
   }
-  void TearDown() override { plugin.reset(); }
+  void TearDown() override {
+    plugin.reset();
+    VirtualTicks::Remove();
+    AEffGUIEditor::knobMode.store(kLinearMode);  // the process-wide mode a new editor sets
+  }
 
   bool Open(bool large) {
     if (large) {
@@ -95,6 +133,29 @@ class EditorTest : public ::testing::Test {
     return editor->open(FakeWindow());
   }
   CFrame* Frame() const { return editor->getFrame(); }
+  COffscreenWindow& Window() const { return *Frame()->getOffscreen(); }
+  // A press at the centre of a control (or dy below its top when dy >= 0), then the pointer
+  // states that follow, one per idle pass.
+  void Press(int32_t tag, int32_t buttons, const std::vector<COffscreenWindow::PointerState>& then,
+             int32_t dy = -1) {
+    const CRect& r = editor->GetControl(tag)->getViewSize();
+    Window().click(*Frame(), (r.left + r.right) / 2, dy >= 0 ? r.top + dy : (r.top + r.bottom) / 2,
+                   buttons, then);
+  }
+  // The outgoing MIDI and the notes the editor queued for the audio thread, taken out.
+  static std::vector<Z8MidiMessage> Take(SpscQueue<Z8MidiMessage, 256>& queue) {
+    std::vector<Z8MidiMessage> out;
+    Z8MidiMessage m;
+    while (queue.Pop(m)) out.push_back(m);
+    return out;
+  }
+  std::vector<Z8MidiMessage> MidiOut() { return Take(plugin->uiMidiOutQueue); }
+  std::vector<Z8MidiMessage> Notes() { return Take(plugin->uiNoteQueue); }
+  static int32_t CountCalls(int32_t opcode) {
+    int32_t n = 0;
+    for (const HostCall& c : HostCalls()) n += c.opcode == opcode;
+    return n;
+  }
   // Applies the mailbox and draws what changed.
   void Idle() { editor->idle(); }
 
