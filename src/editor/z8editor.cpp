@@ -365,7 +365,9 @@ void Z8Editor::setParameter(int32_t index, float value) {
     }
   } else if (index == kTagVoices) {
     // The count the plug-in takes from this value (it may not have applied it yet).
-    if (CControl* voices = controls[kTagVoices]) {
+    // A value that is not a number changes nothing in the plug-in, nor here.
+    CControl* voices = controls[kTagVoices];
+    if (voices && std::isfinite(value)) {
       float v = value;
       if (!(v >= 1.0f)) v = 1.0f;
       if (v > static_cast<float>(kMaxVoices)) v = static_cast<float>(kMaxVoices);

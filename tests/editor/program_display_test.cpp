@@ -1,5 +1,6 @@
 // The program-number display dragged digit by digit (with carry and borrow), the voice-count
 // display, and what the program display shows in record mode.
+#include <cmath>
 #include <vector>
 
 #include "editor/controls_digits.h"
@@ -182,6 +183,10 @@ TEST_F(VoiceDisplay, ShowsTheCountSetWhileAudioRuns) {
   Idle();
   EXPECT_FLOAT_EQ(editor->GetControl(kTagVoices)->getValue(), 10.0f);
   EXPECT_EQ(plugin->numVoices, 5);  // not applied before the next block
+  // A count the plug-in refuses leaves the display as it was.
+  plugin->setParameter(kTagVoices, std::nanf(""));
+  Idle();
+  EXPECT_FLOAT_EQ(editor->GetControl(kTagVoices)->getValue(), 10.0f);
   plugin->dispatcher(effMainsChanged, 0, 0, nullptr, 0.0f);
 }
 
