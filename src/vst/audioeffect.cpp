@@ -31,6 +31,7 @@ bool ChannelsPresent(float** channels, int32_t count) {
 }
 
 void ClearChannels(float** channels, int32_t count, int32_t frames) {
+  if (!channels || frames <= 0) return;
   for (int32_t i = 0; i < count; ++i) memset(channels[i], 0, sizeof(float) * frames);
 }
 
@@ -334,14 +335,17 @@ intptr_t AudioEffect::DispatchEntry(AEffect* effect, int32_t opcode, int32_t ind
   return result;
 }
 
+// A block of no frames reaches the plug-in too, with the buffers it has (or none): it still ends
+// the life of the host's event list and sends what the plug-in queued for the host.
 void AudioEffect::ProcessEntry(AEffect* effect, float** inputs, float** outputs, int32_t frames) {
   AudioEffect* self = FromRecord(effect);
-  if (!self || frames <= 0) return;
-  if (!ChannelsPresent(inputs, effect->numInputs) || !ChannelsPresent(outputs, effect->numOutputs))
-    return;
+  if (!self || frames < 0) return;
+  const bool haveInputs = ChannelsPresent(inputs, effect->numInputs);
+  const bool haveOutputs = ChannelsPresent(outputs, effect->numOutputs);
+  if (frames > 0 && (!haveInputs || !haveOutputs)) return;
   self->audioActive.store(true, std::memory_order_release);
   try {
-    self->process(inputs, outputs, frames);
+    self->process(haveInputs ? inputs : nullptr, haveOutputs ? outputs : nullptr, frames);
   } catch (...) {
   }
 }
@@ -349,16 +353,19 @@ void AudioEffect::ProcessEntry(AEffect* effect, float** inputs, float** outputs,
 void AudioEffect::ProcessReplacingEntry(AEffect* effect, float** inputs, float** outputs,
                                         int32_t frames) {
   AudioEffect* self = FromRecord(effect);
-  if (!self || frames <= 0 || !ChannelsPresent(outputs, effect->numOutputs)) return;
-  if (!ChannelsPresent(inputs, effect->numInputs)) {
+  if (!self || frames < 0) return;
+  const bool haveInputs = ChannelsPresent(inputs, effect->numInputs);
+  const bool haveOutputs = ChannelsPresent(outputs, effect->numOutputs);
+  if (frames > 0 && !haveOutputs) return;
+  if (frames > 0 && !haveInputs) {
     ClearChannels(outputs, effect->numOutputs, frames);
     return;
   }
   self->audioActive.store(true, std::memory_order_release);
   try {
-    self->processReplacing(inputs, outputs, frames);
+    self->processReplacing(haveInputs ? inputs : nullptr, haveOutputs ? outputs : nullptr, frames);
   } catch (...) {
-    ClearChannels(outputs, effect->numOutputs, frames);  // no half-written block
+    if (haveOutputs) ClearChannels(outputs, effect->numOutputs, frames);  // no half-written block
   }
 }
 

@@ -134,6 +134,42 @@ TEST(BlockRender, BlockOfNoFramesStillHandlesItsEvents) {
   EXPECT_EQ(z->midiInEvents, nullptr);
 }
 
+// The same through the host's entries: a block of no frames reaches the plug-in and ends the
+// life of the host's event list, so a host that reuses the list's memory afterwards plays
+// nothing from it.
+TEST(BlockRender, BlockOfNoFramesFromTheHostEndsItsEventList) {
+  auto z = z8render::MakeScripted();
+  z8render::ApplyPlainSaw(*z);
+  AEffect* effect = z->getAeffect();
+  VstMidiEvent on{};
+  on.type = kVstMidiType;
+  on.byteSize = kVstMidiEventByteSize;
+  on.midiData[0] = static_cast<char>(0x90);
+  on.midiData[1] = 60;
+  on.midiData[2] = 100;
+  struct {
+    int32_t numEvents;
+    intptr_t reserved;
+    VstEvent* events[1];
+  } list = {1, 0, {reinterpret_cast<VstEvent*>(&on)}};
+  float in[64] = {}, left[64], right[64];
+  float* inputs[1] = {in};
+  float* outputs[2] = {left, right};
+  effect->dispatcher(effect, effProcessEvents, 0, 0, &list, 0.0f);
+  z->SendMidiOut(0xB0, 20, 5);
+  effect->processReplacing(effect, inputs, outputs, 0);
+  EXPECT_EQ(z8render::gHost.sent.size(), 1u) << "the outgoing queue is flushed";
+  on.midiData[1] = 72;  // the host has reused its list
+  effect->processReplacing(effect, inputs, outputs, 64);
+  int32_t held60 = 0, held72 = 0;
+  for (int32_t k = 0; k < z->numVoices; ++k) {
+    held60 += z->voiceNote[k] == 60;
+    held72 += z->voiceNote[k] == 72;
+  }
+  EXPECT_EQ(held60, 1);
+  EXPECT_EQ(held72, 0);
+}
+
 TEST(BlockRender, FirstTickAtSample100ThenEvery44) {
   auto z = z8render::MakeAt(44100.0f);
   z8render::ApplyPlainSaw(*z);

@@ -275,10 +275,14 @@ TEST_F(DispatcherTest, ProcessChecksItsBuffers) {
   float* noIn[1] = {nullptr};
   effect->processReplacing(effect, ins, noRight, 4);
   effect->processReplacing(effect, ins, nullptr, 4);
-  effect->processReplacing(effect, ins, outs, 0);
   effect->processReplacing(effect, ins, outs, -3);
   effect->process(effect, noIn, outs, 4);
   EXPECT_EQ(plugin->calls, 0);
+  EXPECT_EQ(left[0], 1.0f);
+  // A block of no frames still reaches the plug-in (it ends the block's events), buffers or not.
+  effect->processReplacing(effect, nullptr, nullptr, 0);
+  effect->process(effect, noIn, outs, 0);
+  EXPECT_EQ(plugin->calls, 2);
   EXPECT_EQ(left[0], 1.0f);
   effect->processReplacing(effect, nullptr, outs, 4);  // missing input: silence
   EXPECT_EQ(left[3], 0.0f);
@@ -286,7 +290,7 @@ TEST_F(DispatcherTest, ProcessChecksItsBuffers) {
   EXPECT_EQ(left[3], 0.5f);
   effect->processReplacing(effect, ins, outs, 4);
   EXPECT_EQ(right[3], 0.5f);
-  EXPECT_EQ(plugin->calls, 2);
+  EXPECT_EQ(plugin->calls, 4);
 }
 
 TEST(DispatcherClose, CloseDeletesTheObjectAndItsEditor) {
