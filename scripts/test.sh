@@ -6,6 +6,6 @@ build=${1:-build}
 export ZEL88_HEADLESS=1
 args=(--test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600)
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest "${args[@]}"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest "${args[@]}"
 fi
 exec ctest "${args[@]}"

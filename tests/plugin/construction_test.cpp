@@ -159,7 +159,9 @@ TEST_F(ConstructionTest, RefusedBuffersFailConstructionCleanly) {
     gRefusedArraySize = 0;
     EXPECT_TRUE(z.InitFailed());
     EXPECT_EQ(!boxes.shown.empty(), c.outOfMemoryBox);
-    if (c.outOfMemoryBox) EXPECT_EQ(boxes.shown[0].text, "Out of Memory !!!");
+    if (c.outOfMemoryBox && !boxes.shown.empty()) {
+      EXPECT_EQ(boxes.shown[0].text, "Out of Memory !!!");
+    }
   }
 }
 }  // namespace
