@@ -9,14 +9,15 @@ seconds=${FUZZ_SECONDS:-60}
 export ZEL88_HEADLESS=1
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DZEL88_FUZZ=ON -DZEL88_TESTS=OFF >/dev/null
-targets=(fuzz_chunk fuzz_program_file fuzz_tune_map fuzz_control_map)
+targets=(fuzz_chunk fuzz_program_file fuzz_tune_map fuzz_control_map fuzz_host_calls)
 mkdir -p "$build"
 cmake --build "$build" --target "${targets[@]}" z8fuzzseeds z8_factory_bank -j "$(nproc)" \
   >"$build/fuzz-build.log" 2>&1 || { tail -n 60 "$build/fuzz-build.log"; exit 1; }
 
 work="$build/fuzz/work"
 rm -rf "$work"
-mkdir -p "$work/seeds" "$work/chunk" "$work/program_file" "$work/tune_map" "$work/control_map"
+mkdir -p "$work/seeds" "$work/chunk" "$work/program_file" "$work/tune_map" "$work/control_map" \
+  "$work/host_calls"
 "$build/fuzz/z8fuzzseeds" "$work/seeds"
 cp "$work"/seeds/chunk_*.bin "$work/chunk/"
 cp "$work"/seeds/set_*.bin "$work/program_file/"

@@ -49,7 +49,7 @@ constexpr float kPitchBendScale = 6.103515625e-05f;      // 1/16384
 
 // The event at index i of the list when it is a MIDI event, else null.
 const VstMidiEvent* MidiEventAt(const VstEvents* list, int32_t i) {
-  const VstEvent* event = list->events[i];
+  const VstEvent* event = VstEventAt(list, i);
   if (event == nullptr || event->type != kVstMidiType) return nullptr;
   return reinterpret_cast<const VstMidiEvent*>(event);
 }

@@ -280,6 +280,12 @@ struct VstEvents {
 static_assert(offsetof(VstEvents, reserved) == 8);
 static_assert(offsetof(VstEvents, events) == 16);
 
+// Event i of a list, read through a pointer since the array is longer than its declaration.
+inline VstEvent* VstEventAt(const VstEvents* list, int32_t i) {
+  VstEvent* const* array = list->events;
+  return array[i];
+}
+
 // --- Time ---
 struct VstTimeInfo {
   double samplePos;

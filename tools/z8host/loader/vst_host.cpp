@@ -57,7 +57,7 @@ void VstHost::RecordEvents(const VstEvents* events) {
   if (!events || events->numEvents <= 0 || events->numEvents > kMaxRecordedEvents) return;
   std::lock_guard<std::mutex> lock(mutex);
   for (int32_t i = 0; i < events->numEvents; ++i) {
-    const VstEvent* event = events->events[i];
+    const VstEvent* event = VstEventAt(events, i);
     if (!event) continue;
     HostMidiOut out{samplePos, event->deltaFrames, event->type, {}};
     if (event->type == kVstMidiType)

@@ -26,7 +26,7 @@ class ProbeEffect : public AudioEffectX {
   int32_t processEvents(VstEvents* events) override {
     pending = 0;
     for (int32_t i = 0; i < events->numEvents && pending < kMaxEvents; ++i) {
-      VstEvent* event = events->events[i];
+      VstEvent* event = VstEventAt(events, i);
       if (!event || event->type != kVstMidiType) continue;
       const auto* midi = reinterpret_cast<const VstMidiEvent*>(event);
       uint8_t status = static_cast<uint8_t>(midi->midiData[0]);
