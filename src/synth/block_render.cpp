@@ -18,10 +18,17 @@ constexpr unsigned kDenormalsAreZero = 0x0040;
 
 // Index of a delay tap: a delay that is not a finite number inside the line reads at 0, so no
 // conversion of a bad value reaches the index (the mask keeps every index inside the line).
+inline bool TapInLine(float delay) {
+  return delay > -static_cast<float>(kDelayLineLength) &&
+         delay < static_cast<float>(kDelayLineLength);
+}
 inline int32_t TapIndex(float delay) {
-  if (delay > -static_cast<float>(kDelayLineLength) && delay < static_cast<float>(kDelayLineLength))
-    return static_cast<int32_t>(delay);
-  return 0;
+  return TapInLine(delay) ? static_cast<int32_t>(delay) : 0;
+}
+// The interpolation weight between the two samples of a tap: a tap outside the line reads its
+// sample at 0 unweighted, so a runaway delay cannot scale the line's samples up.
+inline float TapFraction(float delay, int32_t n) {
+  return TapInLine(delay) ? delay - static_cast<float>(n) : 0.0f;
 }
 
 // Advances and folds one tap's modulation phase; answers the triangle value m in -1..1.
@@ -30,7 +37,13 @@ inline float AdvanceTapPhase(float& phase, float rate, float secondsPerSample) {
   const float q = phase;
   if (q > 3.0f) {
     phase = q - 4.0f;
-    return q - 4.0f;
+    // A rate of more than a cycle per sample (a value far beyond the knob's range) would
+    // leave the phase outside its cycle: fold it back into -1..3.
+    if (!(phase <= 3.0f)) {
+      phase = q - 4.0f * std::floor((q + 1.0f) * 0.25f);
+      if (!(phase >= -1.0f && phase <= 3.0f)) phase = 0.0f;  // too large to fold exactly
+    }
+    return phase > 1.0f ? 2.0f - phase : phase;
   }
   if (q > 1.0f) return 2.0f - q;
   return q;
@@ -149,7 +162,7 @@ inline void StepDelay(Z8EngineState& e, float* line, float s, float& wetL, float
     const int32_t n = TapIndex(e.tapDelay[k]);
     const float A = line[(write - n) & kDelayMask];
     const float B = line[(write - n - 1) & kDelayMask];
-    t[k] = A + (B - A) * (e.tapDelay[k] - static_cast<float>(n));
+    t[k] = A + (B - A) * TapFraction(e.tapDelay[k], n);
   }
   e.delayWriteIndex = (write + 1) & kDelayMask;
   e.delayTapSum = t[0] + t[1] + t[2] + t[3];

@@ -2,6 +2,7 @@
 // conversions of the voice path: poly-mod, oscillators, mixer, filter and its envelope,
 // wheel-mod routing, glide, unison, amplifier envelope, release switch, velocity and the
 // analog drift. All arithmetic is in double precision; results are stored as floats.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -28,6 +29,9 @@ constexpr double kOscBLowOn = -91.3;
 
 // Resonance: the largest value a stored program byte can carry (255/127).
 constexpr double kMaxResonanceValue = 255.0 / 127.0;
+
+// The largest magnitude a parameter value has in the conversions.
+constexpr double kMaxConvertedValue = 1000.0;
 
 // Velocity sensitivity with "Velocty" on.
 constexpr double kVelocityAmpOn = 0.8;
@@ -150,6 +154,10 @@ void Z8::setParameter(int32_t index, float value) {
     if (ParamIsSwitch(index)) v = v >= 0.5 ? 1.0 : 0.0;
     if (index < kNumParamValues) paramValues[index] = static_cast<float>(v);
     if (index == kParamSpare) return;
+    // A host or a chunk's float can carry any value. Far beyond anything stored or sent (0..1,
+    // 255/127 at most), the conversions see a bounded one, so that no level or coefficient
+    // overflows into the voices and the delay.
+    if (index != kParamVoices) v = std::clamp(v, -kMaxConvertedValue, kMaxConvertedValue);
     if (!z8model::ApplyVoiceParameter(*this, index, v)) {
       z8model::ApplyGlobalParameter(*this, index, v);
     }
