@@ -19,8 +19,11 @@ constexpr int32_t kRateDependentEnvelopeParams[] = {55, 56, 57, 58, 18, 19, 20, 
 // The delay's input high-pass and low-pass coefficients also scale with the rate.
 constexpr int32_t kRateDependentDelayParams[] = {27, 28};
 
+// Below this no host runs, and the filter and envelope coefficients leave their stable range.
+constexpr float kMinSampleRate = 1000.0f;
+
 bool IsUsableRate(float rate) {
-  return std::isfinite(rate) && rate > 0.0f;
+  return std::isfinite(rate) && rate >= kMinSampleRate;
 }
 
 }  // namespace

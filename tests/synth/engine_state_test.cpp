@@ -174,7 +174,8 @@ TEST_F(EngineStateTest, UnusableRatesAreIgnored) {
   z->setSampleRate(48000.0f);
   const float seconds = e().secondsPerSample;
   const float attack = e().ampAttackStep;
-  for (float rate : {0.0f, -0.0f, -48000.0f, kNaN, kInf, -kInf}) {
+  // Below 1000 Hz no host runs, and the coefficients leave their stable range.
+  for (float rate : {0.0f, -0.0f, -48000.0f, kNaN, kInf, -kInf, 7.4e-39f, 100.0f, 999.0f}) {
     z->setSampleRate(rate);
     EXPECT_EQ(z->SampleRate(), 48000.0f) << rate;
     EXPECT_EQ(e().secondsPerSample, seconds) << rate;

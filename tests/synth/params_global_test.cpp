@@ -270,14 +270,17 @@ TEST_F(GlobalParams, MasterSectionAndGlobalValuesInEveryProgram) {
 }
 
 TEST_F(GlobalParams, RampLengthIsAtLeastOneSample) {
+  // A rate so low that a ramp would last less than a sample is refused, so the ramp keeps the
+  // length of the rate in force and its step stays finite.
+  z->setSampleRate(48000.0f);
   z->setSampleRate(10.0f);
   Set(63, 0.8);
-  EXPECT_EQ(e->rampCount, 1);
-  EXPECT_TRUE(std::isfinite(e->outputGainStep));
-  EXPECT_FLOAT_EQ(e->outputGainStep, e->targetOutputGain - e->outputGain);
-  z->setSampleRate(48000.0f);
-  Set(63, 0.8);
   EXPECT_EQ(e->rampCount, 960);
+  EXPECT_TRUE(std::isfinite(e->outputGainStep));
+  EXPECT_FLOAT_EQ(e->outputGainStep, (e->targetOutputGain - e->outputGain) / 960.0f);
+  z->setSampleRate(1000.0f);  // the lowest rate taken: 20 samples
+  Set(63, 0.5);
+  EXPECT_EQ(e->rampCount, 20);
 }
 
 TEST_F(GlobalParams, VoiceCountClamps) {
