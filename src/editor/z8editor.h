@@ -55,7 +55,6 @@ class Z8Editor : public AEffGUIEditor, public CControlListener {
   void setParameter(int32_t index, float value) override;
   // The link the plug-in calls from any thread.
   Z8EditorLink& Link() { return mailbox; }
-  Z8EditorMailbox& Mailbox() { return mailbox; }
   // Lights the record, bank and group buttons from the mode bits and the number button of the
   // mode's digit (bank, group or number).
   void RefreshProgramSection();
@@ -96,7 +95,6 @@ class Z8Editor : public AEffGUIEditor, public CControlListener {
   bool CreateParameterControls();
   bool CreateProgramSection();
   void ApplyMailbox();
-  void ApplyKeys(uint64_t down);
   void ReleaseBackground();
   // Takes every view out of the frame and deletes it, then the frame itself.
   void TearDown();
