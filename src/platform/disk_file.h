@@ -32,7 +32,6 @@ bool CloseFile(int fd);
 // True when an entry of exactly this path exists (a folder or a dangling link included).
 bool PathExists(const std::string& path);
 bool IsRegularFile(const std::string& path);  // follows links
-bool IsFolder(const std::string& path);       // follows links
 bool DeleteFile(const std::string& path);
 // Moves the file without ever replacing an existing target; false when it didn't move.
 bool RenameNoReplace(const std::string& from, const std::string& to);
