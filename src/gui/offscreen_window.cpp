@@ -25,7 +25,6 @@ CPoint COffscreenWindow::mouseLocation() {
 }
 
 void COffscreenWindow::idleStep() {
-  ++steps;
   if (!script.empty()) script.pop_front();
   if (!script.empty()) {
     current = script.front();

@@ -64,7 +64,6 @@ class COffscreenWindow : public IPlatformWindow {
   CCursorType cursor() const { return currentCursor; }
   bool textInputOn() const { return textInput; }
   int32_t outerFocusCalls() const { return outerFocusCount; }
-  int32_t idleSteps() const { return steps; }
   // Sizes asked for through resize, with the enclosing flag.
   struct Resize {
     int32_t width, height;
@@ -86,5 +85,4 @@ class COffscreenWindow : public IPlatformWindow {
   CCursorType currentCursor = kCursorDefault;
   bool textInput = false;
   int32_t outerFocusCount = 0;
-  int32_t steps = 0;
 };
