@@ -86,7 +86,6 @@ class CTextEdit : public CParamDisplay {
   // ends with the old text. Every key is used while editing.
   bool onKeyDown(const VstKeyCode& key) override;
   bool isEditing() const { return editing; }
-  const std::string& editText() const { return edit; }
 
  protected:
   std::string displayText() const override { return editing ? edit : content; }
