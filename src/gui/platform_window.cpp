@@ -20,9 +20,6 @@ GuiBackend gBackend = StartBackend();
 void SetGuiBackend(GuiBackend backend) {
   gBackend = backend;
 }
-GuiBackend GetGuiBackend() {
-  return gBackend;
-}
 
 std::unique_ptr<IPlatformWindow> CreatePlatformWindow(void* parent, int32_t width, int32_t height) {
   if (gBackend == GuiBackend::kOffscreen)

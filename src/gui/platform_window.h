@@ -52,7 +52,6 @@ enum class GuiBackend { kX11, kOffscreen };
 // The backend for frames made from now on. The start value is offscreen when the environment
 // holds ZEL88_GUI_BACKEND=offscreen, else X11.
 void SetGuiBackend(GuiBackend backend);
-GuiBackend GetGuiBackend();
 
 // A window of the current backend; parent is the host's window.
 std::unique_ptr<IPlatformWindow> CreatePlatformWindow(void* parent, int32_t width, int32_t height);
