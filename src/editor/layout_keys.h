@@ -9,7 +9,6 @@ constexpr int32_t kLowestKey = 36;
 constexpr int32_t kHighestKey = 96;
 constexpr int32_t kNumKeysByNote = 62;    // slots for notes 36 + i (61 used)
 constexpr int32_t kNumKeyControls = 103;  // slots for key views (96 used)
-constexpr int32_t kNumKeyViews = 96;
 constexpr int32_t kKeyOctaveWidth = 130;
 
 struct Z8KeyPosition {

@@ -13,7 +13,6 @@ constexpr int32_t kParamPitchBend = 65;
 constexpr int32_t kParamSpare = 66;
 constexpr int32_t kParamRefTone = 67;
 constexpr int32_t kParamVoices = 68;
-constexpr int32_t kNumParamIndices = 69;
 
 constexpr int32_t kNoControllerFunction = 128;  // the pitch wheel travels as pitch bend
 constexpr int32_t kNoFileCode = -1;             // not stored per program in files
