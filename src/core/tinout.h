@@ -34,8 +34,6 @@ class TInOut {
   virtual void SetMacFormat(uint32_t flag) { macFormat = flag; }
   virtual void SetAuxFlag(uint32_t flag) { auxFlag = flag; }
 
-  uint32_t GetSwapBytes() const { return swapBytes; }
-
   void WriteBlock(const void* p, uint32_t n);
   uint32_t ReadBlock(void* p, uint32_t n);
 
