@@ -226,11 +226,6 @@ bool CFrame::isChild(const CView* view) const {
   return std::find(views.begin(), views.end(), view) != views.end();
 }
 
-CView* CFrame::getView(int32_t index) const {
-  if (index < 0 || index >= getNbViews()) return nullptr;
-  return views[static_cast<size_t>(index)];
-}
-
 bool CFrame::setModalView(CView* view) {
   if (view && modalView && view != modalView) return false;
   modalView = view;

@@ -53,7 +53,6 @@ class CFrame : public CView {
   void removeAll(bool withForget = true);
   bool isChild(const CView* view) const;
   int32_t getNbViews() const { return static_cast<int32_t>(views.size()); }
-  CView* getView(int32_t index) const;
   // One modal view at a time: false when another is set. Null clears.
   bool setModalView(CView* view);
   CView* getModalView() const { return modalView; }

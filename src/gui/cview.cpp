@@ -76,11 +76,6 @@ void CControl::setDirty(bool state) {
   if (!state) drawnValue = value;
 }
 
-void CControl::bounceValue() {
-  if (std::isnan(value) || value < vmin) value = vmin;
-  if (value > vmax) value = vmax;
-}
-
 float CControl::normalizedValue() const {
   float range = vmax - vmin;
   if (!(range > 0.0f) || std::isnan(value)) return 0.0f;

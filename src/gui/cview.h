@@ -92,8 +92,6 @@ class CControl : public CView {
   virtual float getMin() const { return vmin; }
   virtual void setMax(float v) { vmax = v; }
   virtual float getMax() const { return vmax; }
-  // Limits the value to min..max (a value that is not a number becomes min).
-  void bounceValue();
   // The value as a fraction 0..1 of the range, limited to it; 0 for an empty range.
   float normalizedValue() const;
 
