@@ -16,7 +16,7 @@
 namespace {
 
 // The voice count is no host parameter; for our own module it travels in the program chunk,
-// whose fifth little-endian float (after the five header bytes and three other floats) it is.
+// whose fourth little-endian float (after the five header bytes and three other floats) it is.
 // Answers false for other modules and leaves them as they are.
 bool SetVoiceCount(PluginInstance& plugin, int32_t voices) {
   constexpr int32_t kOwnId = ('Z' << 24) | ('8' << 16) | ('I' << 8) | 'F';
