@@ -22,8 +22,8 @@ const std::vector<Verb>& Verbs();
 // Command-line arguments: positional ones in order, "--name value" options and "--flag"s.
 class VerbArgs {
  public:
-  // valueOptions take a value; every other "--x" is a flag. False with *error for an unknown
-  // option or a missing value.
+  // valueOptions take a value, flags take none. False with *error for any other "--x" or a
+  // missing value.
   bool Parse(const std::vector<std::string>& args, const std::vector<std::string>& valueOptions,
              const std::vector<std::string>& flags, std::string* error);
   const std::vector<std::string>& Positional() const { return positional; }
