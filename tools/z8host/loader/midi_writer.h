@@ -1,5 +1,5 @@
 // Writer of standard MIDI files: tracks of channel messages and tempo changes at ticks, written
-// as format 0 (one track) or format 1. Used by the demo generator, the benchmark and tests.
+// as format 0 (one track) or format 1. Used by the demo generator and tests.
 #pragma once
 
 #include <cstdint>
