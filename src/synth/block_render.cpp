@@ -16,12 +16,13 @@ constexpr int32_t kDelayMask = kDelayLineLength - 1;
 constexpr unsigned kFlushToZero = 0x8000;
 constexpr unsigned kDenormalsAreZero = 0x0040;
 
-// Index of a delay tap: a delay that is not a finite number inside the line reads at 0, so no
-// conversion of a bad value reaches the index (the mask keeps every index inside the line).
+// True for a delay that is a finite number inside the line (NaN is not).
 inline bool TapInLine(float delay) {
   return delay > -static_cast<float>(kDelayLineLength) &&
          delay < static_cast<float>(kDelayLineLength);
 }
+// Index of a delay tap: a delay that is not a finite number inside the line reads at 0, so no
+// conversion of a bad value reaches the index (the mask keeps every index inside the line).
 inline int32_t TapIndex(float delay) {
   return TapInLine(delay) ? static_cast<int32_t>(delay) : 0;
 }
