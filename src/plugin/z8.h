@@ -150,7 +150,7 @@ class Z8 : public AudioEffectX {
   Z8EditorLink* EditorLink() const { return editorLink; }
   void SetEditorLink(Z8EditorLink* link) { editorLink = link; }
 
-  // Sample rate and tables, read by tests and the editor.
+  // The sample rate the engine runs at (the base class keeps it).
   float SampleRate() const { return sampleRate; }
 
   // --- Members, in declaration order ---
