@@ -23,10 +23,6 @@ int32_t DigitReached(double start, double movement) {
   return static_cast<int32_t>(x);
 }
 
-void SetCursor(CView& view, CCursorType cursor) {
-  if (CFrame* f = view.getFrame()) f->setCursor(cursor);
-}
-
 }  // namespace
 
 Z8DigitProg::Z8DigitProg(const CRect& size, CControlListener* listener, int32_t tag, float value,
@@ -101,7 +97,7 @@ void Z8DigitProg::mouse(CDrawContext* context, CPoint& where) {
   CPoint pointer = where;
   int32_t buttons;
   do {
-    SetCursor(*this, kCursorVSize);
+    SetDragCursor(*this, kCursorVSize);
     buttons = context->getMouseButtons();
     const int32_t y = pointer.y;
     const double d = static_cast<double>(pressY - y);
@@ -172,7 +168,7 @@ void Z8DigitProg::mouse(CDrawContext* context, CPoint& where) {
   } while (buttons & kLButton);
   value = 0.0f;
   notifyListener(context);
-  SetCursor(*this, kCursorDefault);
+  SetDragCursor(*this, kCursorDefault);
   if (frame) frame->endEdit(tag);
 }
 

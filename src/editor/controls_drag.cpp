@@ -1,4 +1,4 @@
-// The vertical drag and the stored-value lookup of the panel's value controls.
+// The vertical drag, its pointer shape and the stored-value lookup of the panel's value controls.
 #include "editor/controls_drag.h"
 
 #include <cmath>
@@ -19,13 +19,9 @@ bool StoredProgramValue(CControlListener* listener, int32_t tag, float& value) {
   return true;
 }
 
-namespace {
-
-void SetCursor(CControl& control, CCursorType cursor) {
-  if (CFrame* f = control.getFrame()) f->setCursor(cursor);
+void SetDragCursor(CView& view, CCursorType cursor) {
+  if (CFrame* f = view.getFrame()) f->setCursor(cursor);
 }
-
-}  // namespace
 
 void RunVerticalDrag(CControl& control, CDrawContext* context, const CPoint& where, float rate,
                      float lo, float hi, int32_t holdMask) {
@@ -35,7 +31,7 @@ void RunVerticalDrag(CControl& control, CDrawContext* context, const CPoint& whe
   CPoint pointer = where;
   int32_t buttons;
   do {
-    SetCursor(control, kCursorVSize);
+    SetDragCursor(control, kCursorVSize);
     buttons = context->getMouseButtons();
     float v = start + static_cast<float>(pressY - pointer.y) * rate;
     if (std::isnan(v) || v < lo) v = lo;  // a value that was not a number starts again at lo
@@ -45,5 +41,5 @@ void RunVerticalDrag(CControl& control, CDrawContext* context, const CPoint& whe
     context->getMouseLocation(pointer);
     control.doIdleStuff();
   } while (buttons & holdMask);
-  SetCursor(control, kCursorDefault);
+  SetDragCursor(control, kCursorDefault);
 }

@@ -10,6 +10,7 @@
 class CControl;
 class CControlListener;
 class CDrawContext;
+class CView;
 
 // The button state of a revert press: the left button with Ctrl, nothing else.
 constexpr int32_t kRevertButtons = kLButton | kControl;
@@ -24,3 +25,6 @@ bool StoredProgramValue(CControlListener* listener, int32_t tag, float& value);
 // shape during the drag and the arrow after it. No begin-edit or end-edit here.
 void RunVerticalDrag(CControl& control, CDrawContext* context, const CPoint& where, float rate,
                      float lo, float hi, int32_t holdMask);
+
+// Sets the pointer shape over the view's frame (nothing while the view has no frame).
+void SetDragCursor(CView& view, CCursorType cursor);
