@@ -61,8 +61,7 @@ int RunBench(const std::vector<std::string>& args) {
         int64_t frames = static_cast<int64_t>(std::ceil(seconds * rate));
         for (int32_t voices : kBenchVoices) {
           SetVoiceCount(plugin, voices);
-          std::vector<RenderEvent> events = patch.setupMidi;
-          for (const RenderEvent& note : BenchNotes(voices)) events.push_back(note);
+          const std::vector<RenderEvent> events = BenchNotes(voices);
           std::vector<double> times;
           for (int64_t r = 0; r < repeats; ++r) {
             plugin.Resume();  // every run starts from silence

@@ -4,7 +4,7 @@
 
 const std::vector<BenchPatch>& BenchPatches() {
   static const std::vector<BenchPatch> patches = {
-      {"default", true, {}, {}},
+      {"default", true, {}},
       {"worst",
        false,
        {
@@ -20,8 +20,7 @@ const std::vector<BenchPatch>& BenchPatches() {
            {47, 0.5f}, {48, 1.0f},  {49, 1.0f}, {50, 1.0f}, {51, 1.0f}, {52, 1.0f},  // wheel
            {55, 0.1f}, {56, 0.5f},  {57, 0.8f}, {58, 0.4f},  // amplifier envelope
            {61, 1.0f}, {64, 1.0f},                           // drift, wheel up
-       },
-       {}},
+       }},
   };
   return patches;
 }

@@ -12,7 +12,6 @@ struct BenchPatch {
   const char* name;
   bool useDefault;  // the module's program 0 as it loads, no parameter changes
   std::vector<std::pair<int32_t, float>> parameters;  // setParameter(index, value), in order
-  std::vector<RenderEvent> setupMidi;                 // sent at frame 0 before the notes
 };
 
 const std::vector<BenchPatch>& BenchPatches();
