@@ -26,6 +26,9 @@ constexpr int32_t kNumControllerFunctions = 128;
 constexpr int32_t kMidiOutCapacity = 128;
 constexpr int32_t kNoEventFrame = 999999999;
 
+// A 7-bit MIDI data value to a parameter value 0..1: 1/127 as a float.
+constexpr float kSevenBitScale = 0.007874015718698502f;
+
 // A short MIDI message passed between threads (notes of the on-screen keyboard, voice-count
 // changes, outgoing MIDI made on the user-interface thread).
 struct Z8MidiMessage {

@@ -44,8 +44,7 @@ struct FunctionTable {
 
 constexpr FunctionTable kFunctions;
 
-constexpr float kSevenBitScale = 0.007874015718698502f;  // 1/127 as a float
-constexpr float kPitchBendScale = 6.103515625e-05f;      // 1/16384
+constexpr float kPitchBendScale = 6.103515625e-05f;  // 1/16384
 
 // The event at index i of the list when it is a MIDI event, else null.
 const VstMidiEvent* MidiEventAt(const VstEvents* list, int32_t i) {

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr float kSevenBitScale = 0.007874015718698502f;  // 1/127 as a float
-
 // Parameter A (low seven bits) and B (bit 7, or -1) of each value of a patch record.
 constexpr struct {
   int32_t a, b;
