@@ -12,12 +12,10 @@
 #include "plugin/program_messages.h"
 #include "plugin/program_set.h"
 #include "plugin/z8.h"
+#include "synth/param_table.h"
 
 namespace {
 
-constexpr int32_t kParamMasterTune = 62;
-constexpr int32_t kParamVolume = 63;
-constexpr int32_t kParamVoiceCount = 68;
 constexpr int32_t kChunkValues = 67;  // parameters 0..66
 constexpr int32_t kTuningClasses = 12;
 constexpr uint32_t kHeaderBytes = 5;
@@ -84,7 +82,7 @@ int32_t Z8::getChunk(void** data, bool isPreset) {
     TInOut& s = *memoryFile;
     WriteFileHeader(s);
     s << getParameter(kParamMasterTune) << getParameter(kParamVolume) << 0.0f
-      << getParameter(kParamVoiceCount) << curProgram;
+      << getParameter(kParamVoices) << curProgram;
     s.WriteFloats(paramValues, kChunkValues);
     char name[32] = {};
     getProgramName(name);
@@ -142,7 +140,7 @@ int32_t Z8::setChunk(void* data, int32_t byteSize, bool isPreset) {
     }
     setProgramName(c.name);
     if (std::isfinite(c.voiceCount)) {
-      setParameter(kParamVoiceCount, std::fmin(std::fmax(c.voiceCount, 1.0f), 32.0f));
+      setParameter(kParamVoices, std::fmin(std::fmax(c.voiceCount, 1.0f), 32.0f));
     }
     if (editorLink) editorLink->PostUpdate();
     SetUiFlags(kUiChunkRestored);

@@ -8,6 +8,8 @@
 // Index ranges: 0..65 panel parameters (64 modulation wheel, 65 pitch-bend wheel), 66 a spare
 // stored value, 67 the reference-tone switch, 68 the voice count as an absolute number.
 constexpr int32_t kNumPanelParams = 66;  // indices 0..65 have a name, function and file code
+constexpr int32_t kParamMasterTune = 62;
+constexpr int32_t kParamVolume = 63;
 constexpr int32_t kParamModWheel = 64;
 constexpr int32_t kParamPitchBend = 65;
 constexpr int32_t kParamSpare = 66;

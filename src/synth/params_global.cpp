@@ -40,8 +40,6 @@ constexpr double kPitchBendRange = 4.0;   // +-2 semitones
 constexpr double kMasterTuneScale = 1.4;  // -0.7 .. +0.7 semitones
 constexpr double kMasterTuneCentre = 0.7;
 constexpr double kLfoShapeLevel = 0.4;
-constexpr int32_t kParamMasterTune = 62;
-constexpr int32_t kParamVolume = 63;
 
 // A power of two of a beat, made dotted when the setting lies far enough past the power. A
 // setting beyond the range that 0..1 covers gives the shortest or longest plain length.
