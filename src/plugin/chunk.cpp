@@ -18,7 +18,6 @@ namespace {
 
 constexpr int32_t kChunkValues = 67;  // parameters 0..66
 constexpr int32_t kTuningClasses = 12;
-constexpr uint32_t kHeaderBytes = 5;
 
 // Everything a chunk carries, as read.
 struct ChunkScratch {
@@ -107,7 +106,7 @@ int32_t Z8::getChunk(void** data, bool isPreset) {
 
 int32_t Z8::setChunk(void* data, int32_t byteSize, bool isPreset) {
   try {
-    if (!data || byteSize < static_cast<int32_t>(kHeaderBytes) || !programs || !paramValues) {
+    if (!data || byteSize < static_cast<int32_t>(kFileHeaderSize) || !programs || !paramValues) {
       return 0;
     }
     EPtr<IFileName> name;

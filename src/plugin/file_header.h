@@ -6,6 +6,8 @@
 
 class TInOut;
 
+constexpr uint32_t kFileHeaderSize = 5;
+
 // What MatchFileTag found.
 enum : int32_t { kTagLittleEndian = 0, kTagBigEndian = 1, kTagNone = 2 };
 
