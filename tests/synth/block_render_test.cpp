@@ -275,7 +275,9 @@ TEST(BlockRender, TickAimsEachTapAtItsTriangleModulatedTarget) {
         const float expected = (m * 10.0f + 2.0f) * e.secondsPerSample * 25;
         EXPECT_NEAR(e.tapDelayStep[k], expected, 1e-7f) << c.phase << " tap " << k;
       }
-      if (sync) EXPECT_EQ(e.tapModPhase[1], c.phase) << "synced taps keep their own phase";
+      if (sync) {
+        EXPECT_EQ(e.tapModPhase[1], c.phase) << "synced taps keep their own phase";
+      }
     }
   }
 }

@@ -42,8 +42,11 @@ TEST(ParamTable, FileCodesAreUniqueAndInvertible) {
   EXPECT_EQ(codes.size(), 63u);
   for (int32_t i : {62, 63, 65, 66, 67, -1}) EXPECT_EQ(ParamFileCode(i), kNoFileCode) << i;
   // Every code the column does not hold names no parameter.
-  for (int32_t code = 900; code <= 1200; ++code)
-    if (!codes.count(code)) EXPECT_EQ(ParamIndexForFileCode(code), -1) << code;
+  for (int32_t code = 900; code <= 1200; ++code) {
+    if (!codes.count(code)) {
+      EXPECT_EQ(ParamIndexForFileCode(code), -1) << code;
+    }
+  }
   for (int32_t code : {INT32_MIN, -1, 0, 999, 1114, INT32_MAX})
     EXPECT_EQ(ParamIndexForFileCode(code), -1) << code;
   // Not in index order.

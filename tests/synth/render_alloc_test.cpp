@@ -16,6 +16,9 @@ std::atomic<int64_t> gAllocations{0};
 // AddressSanitizer brings its own operator new; the count is taken in the plain builds.
 #if !defined(__SANITIZE_ADDRESS__)
 #define Z8_COUNT_ALLOCATIONS 1
+// The replaced new and delete pair malloc with free; the compiler cannot see that they replace
+// the library's own and warns about the pairing.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
   gAllocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size ? size : 1)) return p;
