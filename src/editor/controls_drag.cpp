@@ -6,6 +6,7 @@
 #include "editor/z8editor.h"
 #include "gui/cdrawcontext.h"
 #include "gui/cframe.h"
+#include "gui/cview.h"
 #include "plugin/z8.h"
 
 bool StoredProgramValue(CControlListener* listener, int32_t tag, float& value) {
@@ -17,6 +18,13 @@ bool StoredProgramValue(CControlListener* listener, int32_t tag, float& value) {
   if (!record || !record->values) return false;
   value = record->values[tag];
   return true;
+}
+
+void RevertToStoredValue(CControl& control) {
+  float stored;
+  if (StoredProgramValue(control.getListener(), control.getTag(), stored))
+    control.setDefaultValue(stored);
+  control.setValue(control.getDefaultValue());
 }
 
 void SetDragCursor(CView& view, CCursorType cursor) {

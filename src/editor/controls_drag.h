@@ -19,6 +19,10 @@ constexpr int32_t kRevertButtons = kLButton | kControl;
 // listener; false when there is no such plug-in, program or stored value (tags 0..65 only).
 bool StoredProgramValue(CControlListener* listener, int32_t tag, float& value);
 
+// The revert press of a knob or a wheel: the stored value (when there is one) becomes the
+// control's default, and the control takes its default.
+void RevertToStoredValue(CControl& control);
+
 // Drags the control's value vertically until no button of holdMask is held: each step the value
 // becomes start + (press y - pointer y) x rate, limited to lo..hi, and the listener hears of it
 // while the control is dirty; one idle pass per step. The pointer shows the vertical-resize

@@ -29,9 +29,7 @@ void Z8Knob::mouse(CDrawContext* context, CPoint& where) {
   if (!context) return;
   const int32_t pressed = context->getMouseButtons();
   if (pressed == kRevertButtons) {
-    float stored;
-    if (StoredProgramValue(listener, tag, stored)) setDefaultValue(stored);
-    setValue(getDefaultValue());
+    RevertToStoredValue(*this);
     setDirty(true);
     notifyListener(context);
     return;
@@ -61,9 +59,7 @@ void Z8Fader::mouse(CDrawContext* context, CPoint& where) {
   if (!context) return;
   const int32_t pressed = context->getMouseButtons();
   if (pressed == kRevertButtons) {
-    float stored;
-    if (StoredProgramValue(listener, tag, stored)) setDefaultValue(stored);
-    setValue(getDefaultValue());
+    RevertToStoredValue(*this);
     if (isDirty()) {
       notifyListener(context);
       return;

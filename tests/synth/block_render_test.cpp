@@ -110,20 +110,28 @@ TEST(BlockRender, NoteOffBeyondTheBlockStillReleases) {
   EXPECT_EQ(releasing, 1);
 }
 
-TEST(BlockRender, BlockOfNoFramesStillHandlesItsEvents) {
-  auto z = z8render::MakeScripted();
-  z8render::ApplyPlainSaw(*z);
+// An event list holding one note-on of note 60, as a host hands it over.
+struct NoteOnList {
+  NoteOnList() {
+    on.type = kVstMidiType;
+    on.byteSize = kVstMidiEventByteSize;
+    on.midiData[0] = static_cast<char>(0x90);
+    on.midiData[1] = 60;
+    on.midiData[2] = 100;
+  }
   VstMidiEvent on{};
-  on.type = kVstMidiType;
-  on.byteSize = kVstMidiEventByteSize;
-  on.midiData[0] = static_cast<char>(0x90);
-  on.midiData[1] = 60;
-  on.midiData[2] = 100;
   struct {
     int32_t numEvents;
     intptr_t reserved;
     VstEvent* events[1];
   } list = {1, 0, {reinterpret_cast<VstEvent*>(&on)}};
+};
+
+TEST(BlockRender, BlockOfNoFramesStillHandlesItsEvents) {
+  auto z = z8render::MakeScripted();
+  z8render::ApplyPlainSaw(*z);
+  NoteOnList note;
+  auto& list = note.list;
   z->processEvents(reinterpret_cast<VstEvents*>(&list));
   z->SendMidiOut(0xB0, 20, 5);
   z->processReplacing(nullptr, nullptr, 0);
@@ -141,17 +149,8 @@ TEST(BlockRender, BlockOfNoFramesFromTheHostEndsItsEventList) {
   auto z = z8render::MakeScripted();
   z8render::ApplyPlainSaw(*z);
   AEffect* effect = z->getAeffect();
-  VstMidiEvent on{};
-  on.type = kVstMidiType;
-  on.byteSize = kVstMidiEventByteSize;
-  on.midiData[0] = static_cast<char>(0x90);
-  on.midiData[1] = 60;
-  on.midiData[2] = 100;
-  struct {
-    int32_t numEvents;
-    intptr_t reserved;
-    VstEvent* events[1];
-  } list = {1, 0, {reinterpret_cast<VstEvent*>(&on)}};
+  NoteOnList note;
+  auto& list = note.list;
   float in[64] = {}, left[64], right[64];
   float* inputs[1] = {in};
   float* outputs[2] = {left, right};
@@ -159,7 +158,7 @@ TEST(BlockRender, BlockOfNoFramesFromTheHostEndsItsEventList) {
   z->SendMidiOut(0xB0, 20, 5);
   effect->processReplacing(effect, inputs, outputs, 0);
   EXPECT_EQ(z8render::gHost.sent.size(), 1u) << "the outgoing queue is flushed";
-  on.midiData[1] = 72;  // the host has reused its list
+  note.on.midiData[1] = 72;  // the host has reused its list
   effect->processReplacing(effect, inputs, outputs, 64);
   int32_t held60 = 0, held72 = 0;
   for (int32_t k = 0; k < z->numVoices; ++k) {
