@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libx11-dev libsndfile1-dev
   xvfb xauth
+  zenity  # message boxes and file dialogs of the plug-in
   fonts-dejavu-core fonts-dejavu-extra
   amsynth  # a VST 2 plug-in nobody here wrote, for the host loader's tests
 )

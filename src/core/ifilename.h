@@ -1,6 +1,6 @@
 // File names: a folder, a name without extension, a file kind and an optional memory block;
-// parsing and composing paths ("/" is written, "/" and "\" are read), the file-system
-// operations on a name, the open and save dialogs, and the well-known folders.
+// parsing and composing paths ("/" is written and read, and on Windows "\" is read too), the
+// file-system operations on a name, the open and save dialogs, and the well-known folders.
 #pragma once
 
 #include <cstdint>

@@ -14,8 +14,25 @@
 
 namespace {
 
+// The characters that separate folders; on Linux "\" is an ordinary character of a name.
+#ifdef _WIN32
+constexpr const char* kSeparators = "/\\";
+#else
+constexpr const char* kSeparators = "/";
+#endif
+
 bool IsSeparator(char c) {
-  return c == '/' || c == '\\';
+  return c != '\0' && std::strchr(kSeparators, c) != nullptr;
+}
+
+// The position of the last separator in text, or -1.
+int32_t LastSeparator(const TStr& text) {
+  int32_t last = -1;
+  for (const char* s = kSeparators; *s; ++s) {
+    int32_t at = text.FindChar(*s, 0);
+    if (at > last) last = at;
+  }
+  return last;
 }
 
 // SplitExtension that also gives the extension as it was spelt in the text.
@@ -44,9 +61,7 @@ void ParseFullNameSpelt(const TStr& text, TStr& folder, TStr& name, FileKind& ki
   name = TStr();
   TStr t;
   SplitExtensionSpelt(text, t, kind, spelling);
-  int32_t p = t.FindChar('/', 0);
-  int32_t q = t.FindChar('\\', 0);
-  if (q > p) p = q;
+  int32_t p = LastSeparator(t);
   if (p < 0) {
     name = t;
   } else if (kind == kFileKindNone && p != t.Length() - 1) {
@@ -284,7 +299,7 @@ IFileName* ProgramFolder() {
   if (!gProgramFolder) {
     IFileName* made = NewFileName();
     std::string path = platform::ModulePath();
-    size_t slash = path.find_last_of("/\\");
+    size_t slash = path.find_last_of(kSeparators);
     if (slash != std::string::npos) made->SetFolder(path.substr(0, slash == 0 ? 1 : slash).c_str());
     gProgramFolder = made;
   }

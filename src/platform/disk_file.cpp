@@ -27,17 +27,19 @@ int OpenLocked(const std::string& path, OpenMode mode) {
       flags |= O_RDWR | O_CREAT;
       break;
   }
+  // Without blocking: a FIFO would otherwise wait here for its other end. What is not a
+  // regular file is refused before anything reads or writes it.
+  flags |= O_NONBLOCK | O_NOCTTY;
   int fd;
   do {
     fd = open(path.c_str(), flags, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return -1;
   struct stat st;
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || flock(fd, lock | LOCK_NB) != 0) {
-    close(fd);
-    return -1;
-  }
-  if (mode == OpenMode::Write && S_ISREG(st.st_mode) && ftruncate(fd, 0) != 0) {
+  int status = fcntl(fd, F_GETFL);
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || status < 0 ||
+      fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0 || flock(fd, lock | LOCK_NB) != 0 ||
+      (mode == OpenMode::Write && ftruncate(fd, 0) != 0)) {
     close(fd);
     return -1;
   }

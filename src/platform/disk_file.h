@@ -13,7 +13,8 @@ enum class OpenMode {
   ReadWrite,  // created or kept with its contents, exclusive lock
 };
 
-// A descriptor (>= 0) or -1. Folders are refused. The lock is taken without waiting, so a
+// A descriptor (>= 0) or -1. Only regular files are opened: folders, FIFOs and devices are
+// refused at once, without waiting. The lock is taken without waiting, so a
 // conflicting open fails at once, also within one process.
 int OpenLocked(const std::string& path, OpenMode mode);
 

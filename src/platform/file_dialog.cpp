@@ -1,9 +1,10 @@
 // Open and save dialogs through zenity or kdialog; written to stderr and answered as cancelled
-// when no display is there or ZEL88_HEADLESS=1.
+// when no display is there, ZEL88_HEADLESS=1, or neither program is installed.
 #include "platform/file_dialog.h"
 
 #include <cstdio>
 
+#include "platform/disk_file.h"
 #include "platform/message_box.h"
 #include "platform/spawn.h"
 
@@ -13,12 +14,34 @@ namespace {
 LinuxFileDialogService gLinuxDialog;
 IFileDialogService* gActiveDialog = nullptr;
 
+// One glob as both tools match it: a letter matches in either case ("*.z8p" also shows
+// "BASS.Z8P"), and "*.*" stands for every file, one without a dot included.
+std::string ToolPattern(const std::string& glob) {
+  if (glob == "*.*") return "*";
+  std::string out;
+  for (char c : glob) {
+    char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    if (lower == upper) {
+      out += c;
+    } else {
+      out += {'[', lower, upper, ']'};
+    }
+  }
+  return out;
+}
+
 // "*.z8p;*.z8b" as the space-separated list both tools take.
 std::string PatternList(const std::string& pattern) {
-  std::string out = pattern;
-  for (char& c : out)
-    if (c == ';') c = ' ';
-  return out;
+  std::string out;
+  size_t start = 0;
+  for (;;) {
+    size_t end = pattern.find(';', start);
+    if (!out.empty()) out += ' ';
+    out += ToolPattern(pattern.substr(start, end - start));
+    if (end == std::string::npos) return out;
+    start = end + 1;
+  }
 }
 
 std::string StartPath(const FileDialogRequest& r) {
@@ -62,6 +85,24 @@ std::optional<std::string> AskKdialog(const FileDialogRequest& r) {
   return ChosenPath(RunAndCapture(argv));
 }
 
+std::optional<std::string> AskTool(const std::string& program, const FileDialogRequest& r) {
+  if (program == "zenity") return AskZenity(r);
+  if (program == "kdialog") return AskKdialog(r);
+  return std::nullopt;
+}
+
+// The tools ask before replacing the name as typed; the default extension is added afterwards,
+// so a name that it turns into an existing file is asked about here. No starts the dialog again
+// on that name.
+bool MayReplace(const std::string& path, const std::string& title) {
+  BoxRequest box;
+  box.text = path + " already exists.\nDo you want to replace it?";
+  box.title = title;
+  box.buttons = BoxButtons::YesNo;
+  box.icon = BoxIcon::Warning;
+  return ActiveMessageBox().Show(box) == BoxAnswer::Yes;
+}
+
 }  // namespace
 
 std::string WithDefaultExtension(const std::string& path, const std::string& extension) {
@@ -73,18 +114,22 @@ std::string WithDefaultExtension(const std::string& path, const std::string& ext
 }
 
 std::optional<std::string> LinuxFileDialogService::Ask(const FileDialogRequest& request) {
-  std::optional<std::string> chosen;
-  if (!IsHeadless() && HaveProgram("zenity")) {
-    chosen = AskZenity(request);
-  } else if (!IsHeadless() && HaveProgram("kdialog")) {
-    chosen = AskKdialog(request);
-  } else {
-    std::fprintf(stderr, "[%s] %s dialog cancelled: no display\n", request.title.c_str(),
-                 request.save ? "save" : "open");
+  std::string program = DialogProgram();
+  if (program.empty()) {
+    std::fprintf(stderr, "[%s] %s dialog cancelled: %s\n", request.title.c_str(),
+                 request.save ? "save" : "open", IsHeadless() ? "no display" : "no dialog program");
     return std::nullopt;
   }
-  if (chosen && request.save) *chosen = WithDefaultExtension(*chosen, request.defaultExtension);
-  return chosen;
+  FileDialogRequest asked = request;
+  for (;;) {
+    std::optional<std::string> chosen = AskTool(program, asked);
+    if (!chosen || !asked.save) return chosen;
+    std::string path = WithDefaultExtension(*chosen, asked.defaultExtension);
+    if (path == *chosen || !PathExists(path) || MayReplace(path, asked.title)) return path;
+    size_t slash = path.find_last_of('/');
+    asked.initialFolder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    asked.initialName = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  }
 }
 
 IFileDialogService& ActiveFileDialog() {

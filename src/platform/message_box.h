@@ -35,7 +35,13 @@ bool IsHeadless();
 // boxes that only have OK).
 BoxAnswer CancelledAnswer(BoxButtons buttons);
 
-// Runs zenity, else kdialog. Headless: writes the box to stderr and answers as cancelled.
+// The program that shows boxes and dialogs: "zenity", else "kdialog"; empty when headless or
+// when neither is installed. A display without either is reported on stderr once per process,
+// naming the package to install.
+std::string DialogProgram();
+
+// Runs zenity, else kdialog. Headless, without either program, or when no answer comes back
+// from it: writes the box to stderr and answers as cancelled.
 class LinuxMessageBoxService : public IMessageBoxService {
  public:
   BoxAnswer Show(const BoxRequest& request) override;

@@ -1,9 +1,11 @@
 // The settings file that stands in for the registry key, and its in-memory fake. Reading never
 // fails (a broken line is skipped, a missing file is empty); writing takes a lock file, writes a
-// temporary file and renames it over the settings file.
+// temporary file and renames it over the settings file (over its target when it is a link).
 #include "platform/settings_store.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -112,12 +115,24 @@ std::optional<SettingValue> DecodeValue(const std::string& type, const std::stri
   return std::nullopt;
 }
 
+// $HOME, else the home folder of the user database; empty when neither is a full path.
+std::string UserHome() {
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/') return home;
+  passwd entry{};
+  passwd* found = nullptr;
+  std::vector<char> buffer(16384);
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+      found->pw_dir && found->pw_dir[0] == '/')
+    return found->pw_dir;
+  return {};
+}
+
 std::string ConfigHome() {
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
   if (xdg && xdg[0] == '/') return xdg;
-  const char* home = std::getenv("HOME");
-  if (home && home[0] == '/') return std::string(home) + "/.config";
-  return {};
+  std::string home = UserHome();
+  return home.empty() ? home : home + "/.config";
 }
 
 bool ValidComponent(const std::string& s) {
@@ -129,6 +144,29 @@ bool MakeFolder(const std::string& path) {
   if (mkdir(path.c_str(), 0700) == 0) return true;
   struct stat st;
   return errno == EEXIST && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Makes the folder and every missing folder above it.
+bool MakeFolders(const std::string& path) {
+  for (size_t slash = path.find('/', 1); slash != std::string::npos;
+       slash = path.find('/', slash + 1)) {
+    if (!MakeFolder(path.substr(0, slash))) return false;
+  }
+  return MakeFolder(path);
+}
+
+// The file that path names with its links followed (a relative target counts from the link's
+// folder), so that a linked settings file is rewritten where it lives and stays linked.
+std::string FollowLinks(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    char target[PATH_MAX];
+    ssize_t n = readlink(path.c_str(), target, sizeof target);
+    if (n <= 0 || n == static_cast<ssize_t>(sizeof target)) return path;
+    std::string next(target, static_cast<size_t>(n));
+    if (next[0] != '/') next = path.substr(0, path.rfind('/') + 1) + next;
+    path = next;
+  }
+  return path;
 }
 
 SettingMap Load(const std::string& file) {
@@ -158,7 +196,8 @@ class WriteLock {
   int fd_;
 };
 
-bool Store(const std::string& file, const SettingMap& values) {
+bool Store(const std::string& link, const SettingMap& values) {
+  std::string file = FollowLinks(link);
   std::string temp = file + ".tmp" + std::to_string(getpid());
   int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return false;
@@ -209,7 +248,13 @@ void PutSetting(SettingMap& values, const std::string& name, const SettingValue&
 std::string EncodeSettings(const SettingMap& values) {
   std::string out = "# Zel-88 settings: name, type, value; written by the program\n";
   for (const auto& [name, value] : values) {
-    Escape(out, name);
+    // A leading "#" would make the line a comment.
+    if (name[0] == '#') {
+      out += "\\x23";
+      Escape(out, name.substr(1));
+    } else {
+      Escape(out, name);
+    }
     out += '\t';
     out += EncodeValue(value);
     out += '\n';
@@ -247,7 +292,7 @@ bool FileSettingsStore::OpenKey(const std::string& product) {
   std::optional<std::string> file = FileFor(product);
   if (!file) return false;
   std::string home = ConfigHome();
-  return MakeFolder(home) && MakeFolder(home + "/" + vendor_);
+  return MakeFolders(home) && MakeFolder(home + "/" + vendor_);
 }
 
 std::optional<SettingValue> FileSettingsStore::Read(const std::string& product,

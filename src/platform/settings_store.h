@@ -33,7 +33,9 @@ class ISettingsStore {
 };
 
 // The settings file of one product: one value a line, "name<TAB>type<TAB>data" with bytes
-// escaped; written atomically (temporary file and rename) under a lock file, folder mode 0700.
+// escaped; written atomically (temporary file and rename) under a lock file, through to the
+// target when the file is a symbolic link; missing folders are made with mode 0700. "~" is
+// $HOME, else the home folder of the user database.
 class FileSettingsStore : public ISettingsStore {
  public:
   explicit FileSettingsStore(std::string vendor = "Velmora");

@@ -1,11 +1,19 @@
 // Disk files: the three opens and their locks, reads and writes, positions, and the file errors.
 #include "core/ifile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/temp_folder.h"
 
@@ -109,10 +117,42 @@ TEST_F(DiskFile, PositionsAndWrites) {
 }
 
 TEST_F(DiskFile, AFailedWriteRaises) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  name.Get()->SetFullName("/dev/full");
-  ASSERT_TRUE(file.Get()->OpenWrite(name.Get()));
-  EXPECT_EQ(RaisedText([&] { file.Get()->Write("x", 1); }), "Error while writing file /dev/full.");
+  ASSERT_TRUE(file.Get()->OpenWrite(Name("full.z8p")));
+  // With a file-size limit of 0 every write fails (EFBIG instead of the SIGXFSZ signal).
+  rlimit limit;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+  rlimit none = limit;
+  none.rlim_cur = 0;
+  auto previous = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+  std::string raised = RaisedText([&] { file.Get()->Write("x", 1); });
+  setrlimit(RLIMIT_FSIZE, &limit);
+  signal(SIGXFSZ, previous);
+  EXPECT_EQ(raised, "Error while writing file " + (t / "full.z8p") + ".");
+}
+
+TEST_F(DiskFile, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
+  std::string fifo = t / "fifo.z8p";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // Keeps releasing opens that wait for the FIFO's other end, so that the fault fails the test
+  // instead of hanging it.
+  std::atomic<bool> done{false};
+  std::thread rescue([&] {
+    while (!done) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      close(open(fifo.c_str(), O_RDWR | O_NONBLOCK));
+    }
+  });
+  for (const std::string& path : {fifo, std::string("/dev/null")}) {
+    name.Get()->SetFullName(path.c_str());
+    for (auto open : {&IFile::OpenRead, &IFile::OpenWrite, &IFile::OpenReadWrite}) {
+      EXPECT_EQ(RaisedText([&] { (file.Get()->*open)(name.Get()); }),
+                "Cannot open file " + path + ".");
+      EXPECT_FALSE(file.Get()->IsOpen());
+    }
+  }
+  done = true;
+  rescue.join();
 }
 
 TEST_F(DiskFile, AFailedOpenKeepsTheLastNameAndReopeningClosesFirst) {

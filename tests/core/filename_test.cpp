@@ -46,7 +46,13 @@ TEST(FileName, ParseAndComposeBack) {
       {"Bass.z8m", "", "Bass", 13, "Bass.z8m"},
       {"Bass", "", "Bass", 0, "Bass"},
       {"/s\\Sub/Bass.z8f", "/s\\Sub", "Bass", 11, "/s\\Sub/Bass.z8f"},
+#ifdef _WIN32
       {"a\\b\\Bass.z8p", "a\\b", "Bass", 9, "a\\b/Bass.z8p"},
+#else
+      // On Linux "\\" belongs to the name.
+      {"a\\b\\Bass.z8p", "", "a\\b\\Bass", 9, "a\\b\\Bass.z8p"},
+      {"/d/a\\b.z8b", "/d", "a\\b", 10, "/d/a\\b.z8b"},
+#endif
       {"/My.Sounds/Bass", "/My.Sounds/Bass", "", 0, "/My.Sounds/Bass"},
       {"Bass.z8p.bak", "", "Bass.z8p.bak", 0, "Bass.z8p.bak"},
       {"/Bass.z8a", "/", "Bass", 12, "/Bass.z8a"},
@@ -82,7 +88,14 @@ TEST(FileName, ComposeFromParts) {
   struct {
     const char* in;
     const char* kept;
-  } folders[] = {{"/s//", "/s/"}, {"/s\\", "/s"}, {"/s/", "/s"}, {"/", "/"}};
+  } folders[] = {{"/s//", "/s/"},
+#ifdef _WIN32
+                 {"/s\\", "/s"},
+#else
+                 {"/s\\", "/s\\"},
+#endif
+                 {"/s/", "/s"},
+                 {"/", "/"}};
   for (auto& c : folders) {
     f.Get()->SetFolder(c.in);
     EXPECT_EQ(S(f.Get()->GetFolder()), c.kept) << c.in;
