@@ -37,7 +37,7 @@ std::string PatternList(const std::string& pattern) {
   size_t start = 0;
   for (;;) {
     size_t end = pattern.find(';', start);
-    if (!out.empty()) out += ' ';
+    if (start > 0) out += ' ';
     out += ToolPattern(pattern.substr(start, end - start));
     if (end == std::string::npos) return out;
     start = end + 1;
@@ -91,9 +91,9 @@ std::optional<std::string> AskTool(const std::string& program, const FileDialogR
   return std::nullopt;
 }
 
-// The tools ask before replacing the name as typed; the default extension is added afterwards,
-// so a name that it turns into an existing file is asked about here. No starts the dialog again
-// on that name.
+// The question before an existing file is replaced, for the names the dialog program hasn't
+// asked about: the default extension is added after the dialog. No starts the dialog again on
+// that name.
 bool MayReplace(const std::string& path, const std::string& title) {
   BoxRequest box;
   box.text = path + " already exists.\nDo you want to replace it?";
@@ -120,15 +120,17 @@ std::optional<std::string> LinuxFileDialogService::Ask(const FileDialogRequest& 
                  request.save ? "save" : "open", IsHeadless() ? "no display" : "no dialog program");
     return std::nullopt;
   }
-  FileDialogRequest asked = request;
+  FileDialogRequest next = request;
   for (;;) {
-    std::optional<std::string> chosen = AskTool(program, asked);
-    if (!chosen || !asked.save) return chosen;
-    std::string path = WithDefaultExtension(*chosen, asked.defaultExtension);
-    if (path == *chosen || !PathExists(path) || MayReplace(path, asked.title)) return path;
+    std::optional<std::string> chosen = AskTool(program, next);
+    if (!chosen || !request.save) return chosen;
+    std::string path = WithDefaultExtension(*chosen, request.defaultExtension);
+    // zenity has asked about the name as typed; kdialog asks nothing that can be counted on.
+    bool asked = program == "zenity" && path == *chosen;
+    if (asked || !PathExists(path) || MayReplace(path, request.title)) return path;
     size_t slash = path.find_last_of('/');
-    asked.initialFolder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    asked.initialName = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    next.initialFolder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    next.initialName = path.substr(slash == std::string::npos ? 0 : slash + 1);
   }
 }
 

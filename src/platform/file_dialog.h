@@ -29,9 +29,10 @@ class IFileDialogService {
   virtual std::optional<std::string> Ask(const FileDialogRequest& request) = 0;
 };
 
-// Runs zenity, else kdialog. Open dialogs accept only existing files; save dialogs ask before
-// replacing a file and add the default extension to a chosen name that has none. Headless:
-// writes the request to stderr and answers as cancelled.
+// Runs zenity, else kdialog. Open dialogs accept only existing files; save dialogs add the
+// default extension to a chosen name that has none and ask (through the active message box)
+// before that name replaces an existing file. Headless or without either program: writes the
+// request to stderr and answers as cancelled.
 class LinuxFileDialogService : public IFileDialogService {
  public:
   std::optional<std::string> Ask(const FileDialogRequest& request) override;

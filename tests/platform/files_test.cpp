@@ -1,9 +1,14 @@
 // Raw file operations, folder listing, paths and starting programs.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
+#include "child_signal.h"
 #include "platform/disk_file.h"
 #include "platform/folder_listing.h"
 #include "platform/paths.h"
@@ -97,4 +102,40 @@ TEST(Spawn, ArgumentsReachTheProgramUnchanged) {
   EXPECT_FALSE(RunAndCapture({"/nonexistent/program"}));
   EXPECT_TRUE(HaveProgram("sh"));
   EXPECT_FALSE(HaveProgram("no-such-program-zel88"));
+}
+
+TEST(Spawn, TheExitStatusSurvivesHostsThatTakeItFromWaitpid) {
+  for (void (*handler)(int) : {SIG_DFL, SIG_IGN, &ReapEveryChild}) {
+    ScopedChildSignal host(handler);
+    for (int code : {0, 1, 3}) {
+      auto run = RunAndCapture({"sh", "-c", "echo out; exit " + std::to_string(code)});
+      ASSERT_TRUE(run);
+      EXPECT_EQ(run->exitCode, code) << (handler == SIG_IGN ? "ignored" : "reaped");
+      EXPECT_EQ(run->output, "out\n");
+    }
+  }
+}
+
+TEST(Spawn, ChildrenGetOnlyTheStandardDescriptors) {
+  ScratchFolder t;
+  int leaked = open(t.path.c_str(), O_RDONLY);  // no O_CLOEXEC, as a host might open it
+  ASSERT_GE(leaked, 0);
+  int high = fcntl(leaked, F_DUPFD, 200);
+  const std::string list =
+      "n=0; while [ $n -lt 256 ]; do [ -e /proc/self/fd/$n ] && printf '%s ' $n; "
+      "n=$((n+1)); done";
+  auto run = RunAndCapture({"sh", "-c", list});
+  ASSERT_TRUE(run);
+  EXPECT_EQ(run->output, "0 1 2 ");
+  std::string log = t / "fds";
+  ASSERT_TRUE(
+      SpawnDetached({"sh", "-c", "exec >\"$0.tmp\"; " + list + "; mv \"$0.tmp\" \"$0\"", log}));
+  for (int i = 0; i < 200 && !std::filesystem::exists(log); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::ifstream in(log);
+  std::string detached;
+  std::getline(in, detached);
+  EXPECT_EQ(detached, "0 1 2 ");
+  close(high);
+  close(leaked);
 }

@@ -2,7 +2,9 @@
 #include "platform/settings_store.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -37,6 +39,7 @@ TEST(SettingsText, ValuesSurviveTheTextForm) {
       {"short", {platform::kSettingDword, std::string("\x01\x02", 2)}},
       {"blob", {platform::kSettingBinary, std::string("\0\x80z", 3)}},
       {"empty", Str("")},
+      {"#hash", Str("not a comment")},
   };
   std::string text = platform::EncodeSettings(values);
   EXPECT_EQ(platform::DecodeSettings(text), values);
@@ -80,6 +83,33 @@ TEST_F(SettingsFile, FallsBackToHomeConfig) {
   ScopedEnv noXdg("XDG_CONFIG_HOME", nullptr);
   ScopedEnv fakeHome("HOME", home.path.c_str());
   EXPECT_EQ(store.FileFor("Zel-88"), home / ".config/Velmora/Zel-88.conf");
+}
+
+TEST_F(SettingsFile, HomeFromTheUserDatabaseWhenHomeIsUnset) {
+  ScopedEnv noXdg("XDG_CONFIG_HOME", nullptr);
+  ScopedEnv noHome("HOME", nullptr);
+  passwd* user = getpwuid(getuid());
+  ASSERT_TRUE(user);
+  EXPECT_EQ(store.FileFor("Zel-88"), std::string(user->pw_dir) + "/.config/Velmora/Zel-88.conf");
+}
+
+TEST_F(SettingsFile, MissingFoldersAboveTheConfigHomeAreMade) {
+  std::string deep = home / "a/b/config";
+  ScopedEnv deeper("XDG_CONFIG_HOME", deep.c_str());
+  ASSERT_TRUE(store.OpenKey("Zel-88"));
+  ASSERT_TRUE(store.Write("Zel-88", "InstallDir", Str("/x")));
+  EXPECT_EQ(store.Read("Zel-88", "InstallDir"), Str("/x"));
+  EXPECT_TRUE(std::filesystem::exists(deep + "/Velmora/Zel-88.conf"));
+}
+
+TEST_F(SettingsFile, ALinkedFileStaysALinkAndItsTargetIsWritten) {
+  ASSERT_TRUE(store.OpenKey("Zel-88"));
+  home.WriteFile("dotfiles/Zel-88.conf", "");
+  std::filesystem::create_symlink("../dotfiles/Zel-88.conf", file);
+  ASSERT_TRUE(store.Write("Zel-88", "InstallDir", Str("/linked")));
+  EXPECT_TRUE(std::filesystem::is_symlink(file));
+  EXPECT_NE(ReadAll(home / "dotfiles/Zel-88.conf").find("/linked"), std::string::npos);
+  EXPECT_EQ(store.Read("Zel-88", "InstallDir"), Str("/linked"));
 }
 
 TEST_F(SettingsFile, RefusesProductsThatAreNoFileName) {
