@@ -9,6 +9,7 @@ packages=(
   xvfb xauth
   fonts-dejavu-core fonts-dejavu-extra
   amsynth  # a VST 2 plug-in nobody here wrote, for the host loader's tests
+  ardour   # a real host, for the test that plays the module in a session
 )
 missing=()
 for p in "${packages[@]}"; do
