@@ -10,6 +10,7 @@ packages=(
   zenity  # message boxes and file dialogs of the plug-in
   fonts-dejavu-core fonts-dejavu-extra
   amsynth  # a VST 2 plug-in nobody here wrote, for the host loader's tests
+  ardour   # a real host, for the test that plays the module in a session
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,7 @@
 // What the plug-in answers to the host's questions about itself and its parameters: names,
 // labels and displays, properties, automation, text entry, pins, identity and capabilities.
 // Every index is checked here as well, since the editor and tests call these directly.
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -20,6 +21,8 @@ constexpr const char* kNoName = "no name";
 constexpr const char* kNoDisplay = "oo";
 // Text buffers of these calls are at least this large (the host's parameter texts).
 constexpr int32_t kParamTextSize = kVstMaxParamStrLen;
+// The part of a host's text that string2parameter reads its number from.
+constexpr int32_t kNumberTextSize = 64;
 
 // Capabilities the plug-in claims (1) or denies (-1); anything else is "don't know".
 struct CanDoAnswer {
@@ -63,6 +66,7 @@ void Z8::getParameterDisplay(int32_t index, char* text) {
     vsttext::CopyText(text, kParamTextSize, kNoDisplay);
     return;
   }
+  TCLocaleScope locale;  // the same "0.50000" in every locale
   float2string(paramValues[index], text, kParamTextSize);
 }
 
@@ -74,21 +78,32 @@ bool Z8::canParameterBeAutomated(int32_t index) {
   return index >= 0 && index < kNumPanelParams;
 }
 
+// The text is read in the "C" format, with a comma taken as the decimal point as well, so a
+// display written in any locale reads back as the value it shows.
 bool Z8::string2parameter(int32_t index, char* text) {
   if (!text || index < 0 || index >= kNumPanelParams) return false;
   double number = 0.0;
   {
     TCLocaleScope locale;
+    const char* start = text;
+    while (isspace(static_cast<unsigned char>(*start))) ++start;
+    char numberText[kNumberTextSize];
+    vsttext::CopyText(numberText, kNumberTextSize, start);
+    for (char* c = numberText; *c; ++c)
+      if (*c == ',') *c = '.';
     char* end = nullptr;
-    number = strtod(text, &end);
+    number = strtod(numberText, &end);
     // A text without a leading number is refused rather than read as 0.
-    if (end == text) return false;
+    if (end == numberText) return false;
   }
   if (!(number >= 0.0 && number <= 1.0)) return false;  // also refuses NaN
   setParameter(index, static_cast<float>(number));
   return true;
 }
 
+// Every value the host sets is a 0..1 float. A switch says so with its integer range 0..1 and a
+// step of 1; a continuous parameter gives only its float steps and so keeps the 0..1 range
+// hosts assume (claiming an integer range there would have them read 0..0 or clamp to it).
 bool Z8::getParameterProperties(int32_t index, VstParameterProperties* properties) {
   if (!properties) return false;
   const Z8HostGroup group = ParamHostGroup(index);
@@ -99,11 +114,13 @@ bool Z8::getParameterProperties(int32_t index, VstParameterProperties* propertie
   if (group == Z8HostGroup::kSwitch) {
     properties->flags =
         kVstParameterIsSwitch | kVstParameterUsesIntegerMinMax | kVstParameterUsesFloatStep;
+    properties->minInteger = 0;
+    properties->maxInteger = 1;
     properties->stepFloat = 1.0f;
     properties->smallStepFloat = 1.0f;
     properties->largeStepFloat = 1.0f;
   } else {
-    properties->flags = kVstParameterUsesIntegerMinMax | kVstParameterUsesFloatStep;
+    properties->flags = kVstParameterUsesFloatStep;
     properties->stepFloat = 0.001f;
     properties->smallStepFloat = 0.0001f;
     properties->largeStepFloat = 0.01f;

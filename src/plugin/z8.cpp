@@ -66,7 +66,7 @@ Z8::Z8(audioMasterCallback audioMaster) : AudioEffectX(audioMaster, kNumPrograms
   canMono(true);
   hasVu(false);
   hasClip(false);
-  isSynth(false);
+  isSynth(true);
   programsAreChunks(true);
 
   SetUiFlags(kUiProgramEdited);

@@ -336,13 +336,15 @@ intptr_t AudioEffect::DispatchEntry(AEffect* effect, int32_t opcode, int32_t ind
 }
 
 // A block of no frames reaches the plug-in too, with the buffers it has (or none): it still ends
-// the life of the host's event list and sends what the plug-in queued for the host.
+// the life of the host's event list and sends what the plug-in queued for the host. A block
+// without its input buffers is rendered as one with a silent input (the plug-in is given no
+// inputs); only a block without its output buffers is dropped.
 void AudioEffect::ProcessEntry(AEffect* effect, float** inputs, float** outputs, int32_t frames) {
   AudioEffect* self = FromRecord(effect);
   if (!self || frames < 0) return;
   const bool haveInputs = ChannelsPresent(inputs, effect->numInputs);
   const bool haveOutputs = ChannelsPresent(outputs, effect->numOutputs);
-  if (frames > 0 && (!haveInputs || !haveOutputs)) return;
+  if (frames > 0 && !haveOutputs) return;
   self->audioActive.store(true, std::memory_order_release);
   try {
     self->process(haveInputs ? inputs : nullptr, haveOutputs ? outputs : nullptr, frames);
@@ -357,10 +359,6 @@ void AudioEffect::ProcessReplacingEntry(AEffect* effect, float** inputs, float**
   const bool haveInputs = ChannelsPresent(inputs, effect->numInputs);
   const bool haveOutputs = ChannelsPresent(outputs, effect->numOutputs);
   if (frames > 0 && !haveOutputs) return;
-  if (frames > 0 && !haveInputs) {
-    ClearChannels(outputs, effect->numOutputs, frames);
-    return;
-  }
   self->audioActive.store(true, std::memory_order_release);
   try {
     self->processReplacing(haveInputs ? inputs : nullptr, haveOutputs ? outputs : nullptr, frames);

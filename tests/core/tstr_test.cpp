@@ -7,8 +7,7 @@
 #include <string>
 
 #include "core/tmessage.h"
-#include "platform/spawn.h"
-#include "platform/temp_folder.h"
+#include "platform/decimal_comma_locale.h"
 
 TEST(TStr, DefaultIsEmptyAndReadable) {
   TStr s;
@@ -166,19 +165,6 @@ TEST(TStr, ParseHasThirtyTwoBitSemantics) {
   float f = 0;
   EXPECT_STREQ(TStr("2.5 rest").ParseReal(f).GetPtr(), " rest");
   EXPECT_EQ(f, 2.5f);
-}
-
-// Selects a locale with a decimal comma, compiling one into a scratch folder when none is
-// installed; false when that can't be done.
-bool SelectDecimalCommaLocale(const ScratchFolder& scratch) {
-  if (std::setlocale(LC_ALL, "de_DE.UTF-8")) return true;
-  auto made =
-      platform::RunAndCapture({"localedef", "-i", "de_DE", "-f", "UTF-8", scratch / "de_DE.UTF-8"});
-  if (!made) return false;
-  setenv("LOCPATH", scratch.path.c_str(), 1);
-  bool selected = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
-  unsetenv("LOCPATH");
-  return selected;
 }
 
 TEST(TStr, FormattingAndParsingIgnoreTheHostLocale) {

@@ -64,14 +64,16 @@ TEST_F(ModuleLoadTest, TwoInstancesShowTheSetUp) {
     EXPECT_EQ(e->numInputs, 1);
     EXPECT_EQ(e->numOutputs, 2);
     EXPECT_EQ(e->uniqueID, 0x5A384946);  // 'Z8IF'
-    const int32_t required = effFlagsCanReplacing | effFlagsCanMono | effFlagsProgramChunks;
+    // An instrument: hosts offer it for MIDI tracks and keep both its outputs.
+    const int32_t required =
+        effFlagsCanReplacing | effFlagsCanMono | effFlagsProgramChunks | effFlagsIsSynth;
     EXPECT_EQ(e->flags & required, required);
-    EXPECT_EQ(e->flags & (effFlagsIsSynth | effFlagsHasVu | effFlagsHasClip), 0);
+    EXPECT_EQ(e->flags & (effFlagsHasVu | effFlagsHasClip), 0);
     EXPECT_EQ(plugin->EffectName(), "Zel-88");
     EXPECT_EQ(plugin->VendorString(), "Velmora");
     EXPECT_EQ(plugin->ProductString(), "Zel-88");
     EXPECT_EQ(plugin->Dispatch(effGetVendorVersion), 0x400000);
-    EXPECT_EQ(plugin->Dispatch(effGetPlugCategory), kPlugCategUnknown);
+    EXPECT_EQ(plugin->Dispatch(effGetPlugCategory), kPlugCategSynth);
     EXPECT_EQ(plugin->Program(), 0);
     EXPECT_EQ(plugin->ParameterName(0), "PM FEnv");
     EXPECT_EQ(plugin->ParameterName(64), "Mod-Whl");

@@ -79,9 +79,9 @@ TEST_F(ConstructionTest, EntryOpensTheKeyAsksTheHostAndBuilds) {
   EXPECT_EQ(effect->numInputs, 1);
   EXPECT_EQ(effect->numOutputs, 2);
   EXPECT_EQ(effect->uniqueID, 0x5A384946);
-  // Replacing, mono and chunks; no VU, no clip, not a synth (the editor flag is the base's).
+  // Replacing, mono, chunks and a synth; no VU, no clip (the editor flag is the base's).
   EXPECT_EQ(effect->flags & ~effFlagsHasEditor,
-            effFlagsCanReplacing | effFlagsCanMono | effFlagsProgramChunks);
+            effFlagsCanReplacing | effFlagsCanMono | effFlagsProgramChunks | effFlagsIsSynth);
   Close(effect);
 }
 

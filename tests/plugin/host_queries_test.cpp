@@ -3,8 +3,10 @@
 // pointers a host should not send.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstring>
 
+#include "platform/decimal_comma_locale.h"
 #include "plugin/shell_fixture.h"
 #include "synth/param_table.h"
 
@@ -83,6 +85,23 @@ TEST_F(HostQueriesTest, Displays) {
   z->getParameterDisplay(0, nullptr);
 }
 
+// In a locale with a decimal comma the display is still written with a point, and reads back
+// as the value it shows.
+TEST_F(HostQueriesTest, DisplayReadsBackInADecimalCommaLocale) {
+  ScratchFolder scratch;
+  if (!SelectDecimalCommaLocale(scratch)) GTEST_SKIP() << "no locale with a decimal comma";
+  z->setParameter(14, 0.75f);
+  char display[kVstMaxParamStrLen + 1] = {};
+  z->getParameterDisplay(14, display);
+  z->setParameter(14, 0.0f);
+  const bool answered = z->string2parameter(14, display);
+  const float readBack = z->getParameter(14);
+  std::setlocale(LC_ALL, "C");
+  EXPECT_STREQ(display, "0.75000");
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(readBack, 0.75f);
+}
+
 TEST_F(HostQueriesTest, GetParameterAcrossTheIndexRanges) {
   z->setParameter(kParamRefTone, 1.0f);
   EXPECT_EQ(z->getParameter(kParamRefTone), 1.0f);
@@ -130,21 +149,43 @@ TEST_F(HostQueriesTest, Properties) {
     EXPECT_STREQ(p.label, "");
     EXPECT_STREQ(p.shortLabel, c.shortLabel);
     if (c.kind == kSwitch) {
-      EXPECT_EQ(p.flags, 7);
+      EXPECT_EQ(p.flags, kVstParameterIsSwitch | kVstParameterUsesIntegerMinMax |
+                             kVstParameterUsesFloatStep);
+      EXPECT_EQ(p.minInteger, 0);
+      EXPECT_EQ(p.maxInteger, 1);
       EXPECT_EQ(p.stepFloat, 1.0f);
       EXPECT_EQ(p.smallStepFloat, 1.0f);
       EXPECT_EQ(p.largeStepFloat, 1.0f);
     } else {
-      EXPECT_EQ(p.flags, 6);
+      EXPECT_EQ(p.flags, kVstParameterUsesFloatStep);
       EXPECT_EQ(p.stepFloat, 0.001f);
       EXPECT_EQ(p.smallStepFloat, 0.0001f);
       EXPECT_EQ(p.largeStepFloat, 0.01f);
+      EXPECT_EQ(p.minInteger, before.minInteger);
     }
     // The fields the plug-in does not answer are the host's.
-    EXPECT_EQ(p.minInteger, before.minInteger);
     EXPECT_EQ(memcmp(p.categoryLabel, before.categoryLabel, sizeof(p.categoryLabel)), 0);
   }
   EXPECT_FALSE(z->getParameterProperties(0, nullptr));
+}
+
+// Every parameter the host is told of reads as 0..1 the way hosts read the record (zeroed, its
+// integer range taken when the flag says so), and a switch reads as a switch.
+TEST_F(HostQueriesTest, EveryHostParameterReadsAsZeroToOne) {
+  for (int32_t index = 0; index < z->getNumAutomatableParameters(); ++index) {
+    SCOPED_TRACE(index);
+    VstParameterProperties p;
+    memset(&p, 0, sizeof(p));
+    if (!z->getParameterProperties(index, &p)) continue;
+    const bool integerRange = (p.flags & kVstParameterUsesIntegerMinMax) != 0;
+    EXPECT_EQ(integerRange ? p.minInteger : 0, 0);
+    EXPECT_EQ(integerRange ? p.maxInteger : 1, 1);
+    EXPECT_EQ((p.flags & kVstParameterIsSwitch) != 0,
+              ParamHostGroup(index) == Z8HostGroup::kSwitch);
+    if (p.flags & kVstParameterUsesFloatStep) {
+      EXPECT_GT(p.stepFloat, 0.0f);
+    }
+  }
 }
 
 TEST_F(HostQueriesTest, Automation) {
@@ -168,10 +209,11 @@ TEST_F(HostQueriesTest, String2Parameter) {
   };
   z->setParameter(5, 0.125f);
   const Case cases[] = {
-      {5, "0.5", true, 0.5f},  {5, "1.5", false, 0.5f},     {5, "-0.1", false, 0.5f},
-      {5, "abc", false, 0.5f}, {5, "", false, 0.5f},        {5, "nan", false, 0.5f},
-      {5, "inf", false, 0.5f}, {5, "  0.25x", true, 0.25f}, {5, "1", true, 1.0f},
-      {5, "0", true, 0.0f},    {5, "1e-1", true, 0.1f},
+      {5, "0.5", true, 0.5f},    {5, "1.5", false, 0.5f},     {5, "-0.1", false, 0.5f},
+      {5, "abc", false, 0.5f},   {5, "", false, 0.5f},        {5, "nan", false, 0.5f},
+      {5, "inf", false, 0.5f},   {5, "  0.25x", true, 0.25f}, {5, "1", true, 1.0f},
+      {5, "0", true, 0.0f},      {5, "1e-1", true, 0.1f},     {5, "0,75000", true, 0.75f},
+      {5, " 1,5", false, 0.75f},
   };
   for (const Case& c : cases) {
     char text[32];

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <xmmintrin.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -167,6 +168,50 @@ TEST(BlockRender, BlockOfNoFramesFromTheHostEndsItsEventList) {
   }
   EXPECT_EQ(held60, 1);
   EXPECT_EQ(held72, 0);
+}
+
+// A block whose input buffers are missing renders through both entries as one with a silent
+// input: its note plays, its outgoing MIDI is sent and its event list ends with the block.
+TEST(BlockRender, BlockWithoutInputBuffersRendersAsSilentInput) {
+  float* noChannel[1] = {nullptr};
+  const struct {
+    const char* name;
+    float** inputs;
+    bool replacing;
+  } cases[] = {{"no inputs", nullptr, true},
+               {"no input 0", noChannel, true},
+               {"adding, no inputs", nullptr, false},
+               {"adding, no input 0", noChannel, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<float> rendered[2];  // with a silent input, then without input buffers
+    for (int32_t missing = 0; missing < 2; ++missing) {
+      auto z = z8render::MakeScripted();
+      z8render::ApplyPlainSaw(*z);
+      AEffect* effect = z->getAeffect();
+      NoteOnList note;
+      float in[64] = {}, left[64] = {}, right[64] = {};
+      float* inputs[1] = {in};
+      float* outputs[2] = {left, right};
+      float** given = missing ? c.inputs : inputs;
+      for (int32_t block = 0; block < 2; ++block) {
+        if (block == 0) effect->dispatcher(effect, effProcessEvents, 0, 0, &note.list, 0.0f);
+        if (block == 0) z->SendMidiOut(0xB0, 20, 5);
+        if (c.replacing)
+          effect->processReplacing(effect, given, outputs, 64);
+        else
+          effect->process(effect, given, outputs, 64);
+        EXPECT_EQ(z->midiInEvents, nullptr);
+        rendered[missing].insert(rendered[missing].end(), left, left + 64);
+        rendered[missing].insert(rendered[missing].end(), right, right + 64);
+      }
+      EXPECT_EQ(z8render::gHost.sent.size(), 1u) << "the outgoing MIDI is sent";
+    }
+    float peak = 0.0f;
+    for (float v : rendered[0]) peak = std::max(peak, std::fabs(v));
+    EXPECT_GT(peak, 0.0f) << "the note plays";
+    EXPECT_EQ(rendered[1], rendered[0]);
+  }
 }
 
 TEST(BlockRender, FirstTickAtSample100ThenEvery44) {

@@ -276,7 +276,7 @@ TEST_F(DispatcherTest, ProcessChecksItsBuffers) {
   effect->processReplacing(effect, ins, noRight, 4);
   effect->processReplacing(effect, ins, nullptr, 4);
   effect->processReplacing(effect, ins, outs, -3);
-  effect->process(effect, noIn, outs, 4);
+  effect->process(effect, ins, noRight, 4);
   EXPECT_EQ(plugin->calls, 0);
   EXPECT_EQ(left[0], 1.0f);
   // A block of no frames still reaches the plug-in (it ends the block's events), buffers or not.
@@ -284,13 +284,16 @@ TEST_F(DispatcherTest, ProcessChecksItsBuffers) {
   effect->process(effect, noIn, outs, 0);
   EXPECT_EQ(plugin->calls, 2);
   EXPECT_EQ(left[0], 1.0f);
-  effect->processReplacing(effect, nullptr, outs, 4);  // missing input: silence
-  EXPECT_EQ(left[3], 0.0f);
-  effect->process(effect, ins, outs, 4);
+  // A block without its input buffers is rendered, as one with a silent input.
+  effect->process(effect, noIn, outs, 4);
+  EXPECT_EQ(left[3], 1.5f);
+  effect->processReplacing(effect, nullptr, outs, 4);
   EXPECT_EQ(left[3], 0.5f);
-  effect->processReplacing(effect, ins, outs, 4);
+  effect->process(effect, nullptr, outs, 4);
+  EXPECT_EQ(left[3], 1.0f);
+  effect->processReplacing(effect, noIn, outs, 4);
   EXPECT_EQ(right[3], 0.5f);
-  EXPECT_EQ(plugin->calls, 4);
+  EXPECT_EQ(plugin->calls, 6);
 }
 
 TEST(DispatcherClose, CloseDeletesTheObjectAndItsEditor) {
