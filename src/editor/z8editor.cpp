@@ -4,6 +4,7 @@
 #include "editor/z8editor.h"
 
 #include <cmath>
+#include <mutex>
 #include <new>
 
 #include "core/tmessage.h"
@@ -31,6 +32,13 @@ TMessage gBitmapError(TStr("Could not load bitmap $1."));
 void ShowBoxTitled(const char* title) {
   TMessage caption{TStr(title)};
   ShowPendingError(&caption);
+}
+
+// Editors are made and destroyed on whatever threads the host makes instances: the shared
+// background is taken and given back under this lock.
+std::mutex& BackgroundLock() {
+  static std::mutex lock;
+  return lock;
 }
 
 CRect RectOf(const Z8LayoutEntry& e) {
@@ -80,6 +88,7 @@ bool Z8Editor::LoadBitmaps() {
       return false;
     }
   }
+  std::lock_guard<std::mutex> hold(BackgroundLock());
   if (gBackground) {
     gBackground->remember();
   } else {
@@ -105,6 +114,7 @@ Z8Editor::~Z8Editor() {
 }
 
 void Z8Editor::ReleaseBackground() {
+  std::lock_guard<std::mutex> hold(BackgroundLock());
   if (!holdsBackground || !gBackground) return;
   holdsBackground = false;
   if (gBackground->getNbReference() <= 1) {
