@@ -241,8 +241,8 @@ class TFileName : public TBase, public virtual IFileName {
 IFileName* gProgramFolder = nullptr;
 IFileName* gTempFolder = nullptr;
 
-// The two folders live as long as the module: a host that unloads the module with dlclose
-// gets them freed with its static objects instead of leaking them on every load.
+// The two folders live as long as the module, which stays loaded until the process ends; they
+// go with its static objects, so that leak checks find nothing left.
 struct TFolderReleaser {
   ~TFolderReleaser() {
     if (gProgramFolder) gProgramFolder->Destroy();
