@@ -247,6 +247,10 @@ bool Z8Editor::CreateProgramSection() {
         auto* field = new CTextEdit(RectOf(e), this, e.tag, "", nullptr, 1);
         Place(e.tag, field);
         field->setFont(kNormalFontSmall);
+        // The narrow face of the panel's labels; a name that is wider still is drawn smaller,
+        // so that every name the plug-in keeps is seen whole.
+        field->setTxtFace(kCondensedFace);
+        field->setFitText(true);
         field->setHoriAlign(kCenterText);
         field->setBackColor(CColor{50, 0, 0, 0});
         field->setFontColor(kRedCColor);
