@@ -4,6 +4,7 @@
 #include "core/registry.h"
 
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -15,19 +16,34 @@ namespace {
 
 constexpr size_t kStringBuffer = 1025;
 
+// Every instance opens the key, on whatever thread the host makes it, while other instances
+// read and write: the key's name changes only under this lock, and only when it differs.
+std::mutex& KeyLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+// The open key's name; empty when none is open.
+std::string OpenKeyName() {
+  std::lock_guard<std::mutex> hold(KeyLock());
+  return gRegistryKey.GetPtr();
+}
+
 std::optional<platform::SettingValue> ReadValue(const TStr& name) {
-  if (gRegistryKey.IsEmpty()) return std::nullopt;
   try {
-    return platform::ActiveSettingsStore().Read(gRegistryKey.GetPtr(), name.GetPtr());
+    const std::string key = OpenKeyName();
+    if (key.empty()) return std::nullopt;
+    return platform::ActiveSettingsStore().Read(key, name.GetPtr());
   } catch (...) {
     return std::nullopt;
   }
 }
 
 void WriteValue(const TStr& name, const platform::SettingValue& value) {
-  if (gRegistryKey.IsEmpty()) return;
   try {
-    platform::ActiveSettingsStore().Write(gRegistryKey.GetPtr(), name.GetPtr(), value);
+    const std::string key = OpenKeyName();
+    if (key.empty()) return;
+    platform::ActiveSettingsStore().Write(key, name.GetPtr(), value);
   } catch (...) {
   }
 }
@@ -40,7 +56,9 @@ void RegistryOpen(TStr product) {
     opened = platform::ActiveSettingsStore().OpenKey(product.GetPtr());
   } catch (...) {
   }
-  gRegistryKey = opened ? product : TStr();
+  const TStr key = opened ? product : TStr();
+  std::lock_guard<std::mutex> hold(KeyLock());
+  if (gRegistryKey != key) gRegistryKey = key;
 }
 
 TStr RegistryReadStr(TStr name, TStr defaultValue) {
@@ -112,9 +130,10 @@ void RegistryWriteArea(TStr name, TArea a) {
 }
 
 void RegistryRemove(TStr name) {
-  if (gRegistryKey.IsEmpty()) return;
   try {
-    platform::ActiveSettingsStore().Remove(gRegistryKey.GetPtr(), name.GetPtr());
+    const std::string key = OpenKeyName();
+    if (key.empty()) return;
+    platform::ActiveSettingsStore().Remove(key, name.GetPtr());
   } catch (...) {
   }
 }

@@ -7,7 +7,8 @@
 #include "core/tarea.h"
 #include "core/tstr.h"
 
-// The product whose key is open; empty before RegistryOpen and after it failed.
+// The product whose key is open; empty before RegistryOpen and after it failed. RegistryOpen
+// changes it under a lock, only when it differs, so the reads here are safe on any thread.
 extern TStr gRegistryKey;
 
 void RegistryOpen(TStr product);

@@ -2,6 +2,7 @@
 // operations on a name, the dialogs and the stream form. An extension recognised in another case
 // keeps the spelling it was found in, so that the composed name opens the same file.
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -255,8 +256,8 @@ class TFileName : public TBase, public virtual IFileName {
 IFileName* gProgramFolder = nullptr;
 IFileName* gTempFolder = nullptr;
 
-// The two folders live as long as the module: a host that unloads the module with dlclose
-// gets them freed with its static objects instead of leaking them on every load.
+// The two folders live as long as the module, which stays loaded until the process ends; they
+// go with its static objects, so that leak checks find nothing left.
 struct TFolderReleaser {
   ~TFolderReleaser() {
     if (gProgramFolder) gProgramFolder->Destroy();
@@ -264,6 +265,24 @@ struct TFolderReleaser {
     gProgramFolder = gTempFolder = nullptr;
   }
 } gFolderReleaser;
+
+// Makes a shared folder name on first use, once, whichever instance's thread asks first; a
+// failed attempt leaves nothing and is tried again by the next caller.
+template <class Path>
+IFileName* MadeOnce(std::once_flag& once, IFileName*& folder, Path path) {
+  std::call_once(once, [&] {
+    IFileName* made = NewFileName();
+    try {
+      const std::string where = path();
+      if (!where.empty()) made->SetFolder(where.c_str());
+    } catch (...) {
+      made->Destroy();
+      throw;
+    }
+    folder = made;
+  });
+  return folder;
+}
 
 }  // namespace
 
@@ -296,23 +315,17 @@ bool IsSoundFile(IFileName* name) {
 }
 
 IFileName* ProgramFolder() {
-  if (!gProgramFolder) {
-    IFileName* made = NewFileName();
+  static std::once_flag once;
+  return MadeOnce(once, gProgramFolder, [] {
     std::string path = platform::ModulePath();
     size_t slash = path.find_last_of(kSeparators);
-    if (slash != std::string::npos) made->SetFolder(path.substr(0, slash == 0 ? 1 : slash).c_str());
-    gProgramFolder = made;
-  }
-  return gProgramFolder;
+    return slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
+  });
 }
 
 IFileName* TempFolder() {
-  if (!gTempFolder) {
-    IFileName* made = NewFileName();
-    made->SetFolder(platform::TempFolderPath().c_str());
-    gTempFolder = made;
-  }
-  return gTempFolder;
+  static std::once_flag once;
+  return MadeOnce(once, gTempFolder, [] { return platform::TempFolderPath(); });
 }
 
 void SetProgramFolder(TStr folder) {

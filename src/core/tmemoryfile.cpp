@@ -1,7 +1,7 @@
 // The memory file: reads a borrowed block in place, writes into an own buffer that grows by
 // 100000-byte blocks and is published through the own file name. A growth that fails leaves a
-// sticky write failure; closing withdraws a published own buffer; positioning past the end
-// fills the gap with zeros.
+// sticky write failure and the name showing the last completed step; closing withdraws a
+// published own buffer; positioning past the end fills the gap with zeros.
 #include <cstring>
 #include <new>
 
@@ -150,8 +150,7 @@ class TMemoryFile : public TBase, public virtual IMemoryFile {
         return false;
       }
       std::memcpy(grown, buffer, capacity);
-      delete[] buffer;
-      buffer = grown;
+      ReplaceBuffer(grown);
       blockCount += 1;
       capacity = static_cast<uint32_t>(next);
     }
@@ -159,6 +158,17 @@ class TMemoryFile : public TBase, public virtual IMemoryFile {
   }
 
   void Publish() { fileName.Get()->SetMemory(buffer, size); }
+
+  // Frees the buffer for its grown copy. A name that showed the old buffer shows the copy from
+  // now on, so that a growth that fails later never leaves it showing a freed block.
+  void ReplaceBuffer(unsigned char* grown) {
+    void* shown = nullptr;
+    uint32_t shownSize = 0;
+    const bool moved = fileName.Get()->GetMemory(shown, shownSize) && shown == buffer;
+    delete[] buffer;
+    buffer = grown;
+    if (moved) fileName.Get()->SetMemory(buffer, shownSize);
+  }
 
   EPtr<IFileName> fileName;
   uint32_t position;

@@ -2,12 +2,13 @@
 // the message boxes (through the platform's box service).
 #include "core/tmessage.h"
 
+#include <cstdio>
 #include <string>
 
 #include "platform/message_box.h"
 
 TMessage* gPendingError = nullptr;
-int32_t gCleanupDepth = 0;
+thread_local constinit int32_t gCleanupDepth [[gnu::tls_model("initial-exec")]] = 0;
 TMessage gTitleMessage("Zel-88");
 TMessage gRangeMessage("The value of '$1' must be between $2 and $3.");
 TMessage gEmptyMessage("");
@@ -56,7 +57,27 @@ void ThrowPending() {
   Throw(gPendingError);
 }
 
+namespace {
+
+constexpr char kOutOfMemoryApology[] =
+    "Out of Memory ! I'm so sorry, but there's nothing more I can do now.";
+
+// Set while this thread shows the out-of-memory box: building the box allocates, and an
+// allocation that fails in there must not start the box again.
+thread_local constinit bool tShowingOutOfMemory [[gnu::tls_model("initial-exec")]] = false;
+
+// The last resort needs no memory: the fixed text to standard error, which is unbuffered.
+void WriteApology() {
+  std::fputs("Zel-88: ", stderr);
+  std::fputs(kOutOfMemoryApology, stderr);
+  std::fputs("\n", stderr);
+}
+
+}  // namespace
+
 void ShowOutOfMemory() {
+  if (tShowingOutOfMemory) return;
+  tShowingOutOfMemory = true;
   try {
     TMessage box("Out of Memory !!!");
     Message(&box, kMessageWarning);
@@ -64,13 +85,15 @@ void ShowOutOfMemory() {
     // Nothing more can be built: hand the fixed text to the box service directly.
     try {
       platform::BoxRequest request;
-      request.text = "Out of Memory ! I'm so sorry, but there's nothing more I can do now.";
+      request.text = kOutOfMemoryApology;
       request.title = "Zel-88";
       request.icon = platform::BoxIcon::Warning;
       platform::ActiveMessageBox().Show(request);
     } catch (...) {
+      WriteApology();
     }
   }
+  tShowingOutOfMemory = false;
 }
 
 void OutOfMemory() {

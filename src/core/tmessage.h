@@ -32,7 +32,10 @@ class TCoreError : public std::exception {
 };
 
 extern TMessage* gPendingError;
-extern int32_t gCleanupDepth;
+// Guarded frees under way on the calling thread: the guard keeps the error that is unwinding
+// this thread's stack, so one thread's clean-up never stops another thread's errors from being
+// recorded. Static TLS: no thread's first use allocates or takes the loader's lock.
+extern thread_local constinit int32_t gCleanupDepth [[gnu::tls_model("initial-exec")]];
 extern TMessage gTitleMessage;
 extern TMessage gRangeMessage;
 extern TMessage gEmptyMessage;

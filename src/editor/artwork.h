@@ -26,3 +26,5 @@ bool RegisterArtwork();
 
 // The panel's colour under every control (controls are blitted opaque over it).
 constexpr uint32_t kArtPanelColour = 0x2A2C30;
+// The colour of the controls' labels on the panel.
+constexpr uint32_t kArtLabelColour = 0xC9C5B9;

@@ -13,7 +13,7 @@ namespace {
 
 constexpr uint32_t kLine = 0x62646A;
 constexpr uint32_t kTitle = 0xECE6D4;
-constexpr uint32_t kLabel = 0xC9C5B9;
+constexpr uint32_t kLabel = kArtLabelColour;
 constexpr uint32_t kStrip = 0x1C1D20;  // the logo strip, also behind the logo plates
 constexpr uint32_t kAccent = 0xE0702A;
 
@@ -145,9 +145,8 @@ void ControlLabels(cairo_t* cr) {
 }
 
 void Displays(cairo_t* cr) {
-  // Voice count.
+  // Voice count; its label is drawn with the control labels.
   Bezel(cr, 255, 113, 280, 132);
-  Text(cr, "Voices", 267, kRows[2].labelBaseline, Font{"DejaVu Sans Condensed", 7.0}, kLabel);
   // Program number and the menu button beside it.
   Bezel(cr, 245, 155, 289, 174);
   FillRect(cr, 0x3A3C42, 279, 157, 9, 14);

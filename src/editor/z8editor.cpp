@@ -4,6 +4,7 @@
 #include "editor/z8editor.h"
 
 #include <cmath>
+#include <mutex>
 #include <new>
 
 #include "core/tmessage.h"
@@ -31,6 +32,13 @@ TMessage gBitmapError(TStr("Could not load bitmap $1."));
 void ShowBoxTitled(const char* title) {
   TMessage caption{TStr(title)};
   ShowPendingError(&caption);
+}
+
+// Editors are made and destroyed on whatever threads the host makes instances: the shared
+// background is taken and given back under this lock.
+std::mutex& BackgroundLock() {
+  static std::mutex lock;
+  return lock;
 }
 
 CRect RectOf(const Z8LayoutEntry& e) {
@@ -80,6 +88,7 @@ bool Z8Editor::LoadBitmaps() {
       return false;
     }
   }
+  std::lock_guard<std::mutex> hold(BackgroundLock());
   if (gBackground) {
     gBackground->remember();
   } else {
@@ -105,6 +114,7 @@ Z8Editor::~Z8Editor() {
 }
 
 void Z8Editor::ReleaseBackground() {
+  std::lock_guard<std::mutex> hold(BackgroundLock());
   if (!holdsBackground || !gBackground) return;
   holdsBackground = false;
   if (gBackground->getNbReference() <= 1) {
@@ -237,6 +247,10 @@ bool Z8Editor::CreateProgramSection() {
         auto* field = new CTextEdit(RectOf(e), this, e.tag, "", nullptr, 1);
         Place(e.tag, field);
         field->setFont(kNormalFontSmall);
+        // The narrow face of the panel's labels; a name that is wider still is drawn smaller,
+        // so that every name the plug-in keeps is seen whole.
+        field->setTxtFace(kCondensedFace);
+        field->setFitText(true);
         field->setHoriAlign(kCenterText);
         field->setBackColor(CColor{50, 0, 0, 0});
         field->setFontColor(kRedCColor);

@@ -96,7 +96,7 @@ CBitmap::~CBitmap() {
 }
 
 void CBitmap::forget() {
-  if (--references <= 0) delete this;
+  if (references.fetch_sub(1, std::memory_order_acq_rel) <= 1) delete this;
 }
 
 void CBitmap::draw(CDrawContext* context, const CRect& rect, const CPoint& offset) {

@@ -2,9 +2,11 @@
 // the first time any bitmap of that id is made; the image is then kept for the life of the
 // process and shared by every bitmap object of the id. Bitmap objects are reference counted:
 // a new one holds one reference, remember adds one, forget gives one back and deletes the
-// object with the last.
+// object with the last. The count is atomic: a bitmap may be shared by editors on several
+// threads.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "gui/gui_types.h"
@@ -37,9 +39,9 @@ class CBitmap {
   bool isLoaded() const { return surface != nullptr; }
   int32_t getResourceID() const { return resourceId; }
 
-  void remember() { ++references; }
+  void remember() { references.fetch_add(1, std::memory_order_relaxed); }
   void forget();
-  int32_t getNbReference() const { return references; }
+  int32_t getNbReference() const { return references.load(std::memory_order_acquire); }
 
   // --- The resource registry (user-interface thread) ---
   // Registers a drawer for an id; false when the id is taken or the size is not positive.
@@ -58,5 +60,5 @@ class CBitmap {
   int32_t width = 0;
   int32_t height = 0;
   cairo_surface_t* surface = nullptr;  // one cairo reference held
-  int32_t references = 1;
+  std::atomic<int32_t> references{1};
 };

@@ -76,12 +76,16 @@ cairo_t* CDrawContext::begin() {
     cairo_destroy(cr);
     return nullptr;
   }
+  if (clipped) {
+    cairo_rectangle(cr, clip.left, clip.top, clip.width(), clip.height());
+    cairo_clip(cr);
+  }
   return cr;
 }
 
 void CDrawContext::end(cairo_t* cr, const CRect& touched) {
   cairo_destroy(cr);
-  if (frame) frame->addDamage(touched);
+  if (frame) frame->addDamage(clipped ? touched.intersection(clip) : touched);
 }
 
 void CDrawContext::log(const CDrawCall& call) {
@@ -90,7 +94,7 @@ void CDrawContext::log(const CDrawCall& call) {
 
 void CDrawContext::applyFont(cairo_t* cr) {
   cairo_select_font_face(
-      cr, "DejaVu Sans",
+      cr, (fontStyle & kCondensedFace) ? "DejaVu Sans Condensed" : "DejaVu Sans",
       (fontStyle & kItalicFace) ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
       (fontStyle & kBoldFace) ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, getFontSize());

@@ -13,7 +13,8 @@ typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
 class CFrame;
 
-enum CTxtFace : int32_t { kNormalFace = 0, kBoldFace = 1, kItalicFace = 2 };
+// Face bits of a font; condensed is the narrow face the panel's labels are drawn in.
+enum CTxtFace : int32_t { kNormalFace = 0, kBoldFace = 1, kItalicFace = 2, kCondensedFace = 4 };
 
 // One drawing call, as the draw log keeps it.
 struct CDrawCall {
@@ -48,6 +49,12 @@ class CDrawContext {
   void setFillColor(CColor color) { fillColor = color; }
   void setFrameColor(CColor color) { frameColor = color; }
   void setLineWidth(int32_t width) { lineWidth = width < 1 ? 1 : width; }
+  // Every drawing call is clipped to rect as well until the clip is reset.
+  void setClipRect(const CRect& rect) {
+    clip = rect;
+    clipped = true;
+  }
+  void resetClipRect() { clipped = false; }
 
   void fillRect(const CRect& rect);
   void drawRect(const CRect& rect);  // outline inside the rectangle
@@ -77,6 +84,8 @@ class CDrawContext {
   CColor fillColor = kBlackCColor;
   CColor frameColor = kBlackCColor;
   int32_t lineWidth = 1;
+  CRect clip;
+  bool clipped = false;
 };
 
 // The pixel size of a toolkit font.

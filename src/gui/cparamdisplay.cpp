@@ -1,6 +1,7 @@
 // Text display and the in-place text field.
 #include "gui/cparamdisplay.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -37,11 +38,22 @@ void CParamDisplay::drawBack(CDrawContext* context) {
   }
 }
 
-void CParamDisplay::drawText(CDrawContext* context, const char* text) {
-  context->setFont(font);
+void CParamDisplay::selectFont(CDrawContext* context, const char* text) {
+  context->setFont(font, 0, txtFace);
   context->setFontColor(fontColor);
-  CRect inner(size.left + 1, size.top, size.right - 1, size.bottom);
-  context->drawString(text, inner, false, horiAlign);
+  if (!fitText) return;
+  // A pixel to spare on either side of the text.
+  const int32_t room = textArea().width() - 2;
+  for (int32_t px = context->getFontSize(); px > kMinFitSize; --px) {
+    context->setFont(font, px, txtFace);
+    if (context->getStringWidth(text) <= room) return;
+  }
+  context->setFont(font, kMinFitSize, txtFace);
+}
+
+void CParamDisplay::drawText(CDrawContext* context, const char* text) {
+  selectFont(context, text);
+  context->drawString(text, textArea(), false, horiAlign);
 }
 
 void CParamDisplay::draw(CDrawContext* context) {
@@ -76,25 +88,45 @@ void CTextEdit::getText(char* buffer) const {
 void CTextEdit::draw(CDrawContext* context) {
   if (context && !(style & kNoDrawStyle)) {
     drawBack(context);
-    drawText(context, displayText().c_str());
     if (editing) {
-      // Caret after the edited text before it, and a frame showing the field is live.
-      context->setFont(font);
-      std::string before = edit.substr(0, caret);
-      int32_t textWidth = context->getStringWidth(edit.c_str());
-      int32_t x = size.left + 2;
-      if (horiAlign == kCenterText)
-        x = size.left + (size.width() - textWidth) / 2;
-      else if (horiAlign == kRightText)
-        x = size.right - 2 - textWidth;
-      x += context->getStringWidth(before.c_str());
-      context->setFillColor(fontColor);
-      context->fillRect(CRect(x, size.top + 2, x + 1, size.bottom - 2));
-      context->setFrameColor(fontColor);
-      context->drawRect(size);
+      drawEdited(context);
+    } else {
+      drawText(context, content.c_str());
     }
   }
   setDirty(false);
+}
+
+void CTextEdit::drawEdited(CDrawContext* context) {
+  const CRect area = textArea();
+  selectFont(context, edit.c_str());
+  const int32_t room = area.width() - 2;
+  const int32_t width = context->getStringWidth(edit.c_str());
+  const int32_t caretAt = context->getStringWidth(edit.substr(0, caret).c_str());
+  int32_t start;  // x of the text's first pixel column
+  if (width <= room) {
+    scroll = 0;
+    start = area.left + 1;
+    if (horiAlign == kCenterText)
+      start = area.left + (area.width() - width) / 2;
+    else if (horiAlign == kRightText)
+      start = area.right - 1 - width;
+  } else {
+    // Only as far as the caret needs, and never past the end of the text.
+    scroll = std::clamp(scroll, caretAt - room, caretAt);
+    scroll = std::clamp(scroll, 0, width - room);
+    start = area.left + 1 - scroll;
+  }
+  context->setClipRect(area);
+  context->drawString(edit.c_str(), CRect(start - 1, area.top, start + width + 1, area.bottom),
+                      false, kLeftText);
+  const int32_t x = start + caretAt;
+  context->setFillColor(fontColor);
+  context->fillRect(CRect(x, size.top + 2, x + 1, size.bottom - 2));
+  context->resetClipRect();
+  // A frame shows that the field is live.
+  context->setFrameColor(fontColor);
+  context->drawRect(size);
 }
 
 void CTextEdit::mouse(CDrawContext* context, CPoint&) {
@@ -107,6 +139,7 @@ void CTextEdit::takeFocus(CDrawContext*) {
   editing = true;
   edit = content;
   caret = edit.size();
+  scroll = 0;
   if (frame) frame->setFocusView(this);
   redraw();
 }

@@ -1,4 +1,4 @@
-// Text displays: CParamDisplay (a text on a back colour or bitmap, with font, colours and
+// Text displays: CParamDisplay (a text on a back colour or bitmap, with font, face, colours and
 // alignment), CTextEdit (a text field edited in place: a click starts editing, Return or a
 // loss of focus ends it; up to 255 characters; the listener hears only of a changed text).
 #pragma once
@@ -46,12 +46,29 @@ class CParamDisplay : public CControl {
     setDirty(true);
   }
   int32_t getStyle() const { return style; }
+  // Face bits of the font (CTxtFace).
+  void setTxtFace(int32_t face) {
+    txtFace = face;
+    setDirty(true);
+  }
+  int32_t getTxtFace() const { return txtFace; }
+  // A text wider than the display is drawn at the largest smaller size at which it fits, down
+  // to kMinFitSize pixels.
+  void setFitText(bool fit) {
+    fitText = fit;
+    setDirty(true);
+  }
+  static constexpr int32_t kMinFitSize = 5;
 
  protected:
   // What the display shows; the base shows the value with two decimals.
   virtual std::string displayText() const;
   void drawBack(CDrawContext* context);
   void drawText(CDrawContext* context, const char* text);
+  // Where the text goes: the display less a pixel either side.
+  CRect textArea() const { return CRect(size.left + 1, size.top, size.right - 1, size.bottom); }
+  // Sets font, face, size (fitted to the text area when asked) and colour for text.
+  void selectFont(CDrawContext* context, const char* text);
 
   CFont font = kSystemFont;
   CColor fontColor = kWhiteCColor;
@@ -59,6 +76,8 @@ class CParamDisplay : public CControl {
   CColor frameColor = kBlackCColor;
   CHoriTxtAlign horiAlign = kCenterText;
   int32_t style;
+  int32_t txtFace = 0;
+  bool fitText = false;
 };
 
 class CTextEdit : public CParamDisplay {
@@ -90,8 +109,13 @@ class CTextEdit : public CParamDisplay {
  protected:
   std::string displayText() const override { return editing ? edit : content; }
 
+  // The edited text with its caret, scrolled when wider than the field so that the caret
+  // stays in sight; nothing of it reaches outside the field.
+  void drawEdited(CDrawContext* context);
+
   std::string content;
   std::string edit;
   size_t caret = 0;
+  int32_t scroll = 0;  // pixels of the edited text scrolled out on the left
   bool editing = false;
 };

@@ -2,6 +2,7 @@
 // The chunk is built in the plug-in's memory file, whose block the host keeps until the next
 // getChunk; a chunk is read through a memory file of its own, so that reading never touches
 // that block's owner. A chunk is parsed whole before anything of it is applied.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -33,6 +34,24 @@ struct ChunkScratch {
 
 enum class ParseResult { Refused, BadBody, Good };
 
+constexpr float kMinVoiceCount = 1.0f;
+constexpr float kMaxVoiceCount = 32.0f;
+
+// A value from outside within the range of the parameter it sets; a value that is not a number
+// stays one, so that it is skipped.
+float WithinRange(float v, float lowest, float highest) {
+  return std::isfinite(v) ? std::clamp(v, lowest, highest) : v;
+}
+
+// The current values within each parameter's own range: 0..1 for every stored value, the voice
+// count as a number of voices.
+void ClampCurrentValues(ChunkScratch& c) {
+  c.masterTune = WithinRange(c.masterTune, 0.0f, 1.0f);
+  c.volume = WithinRange(c.volume, 0.0f, 1.0f);
+  c.voiceCount = WithinRange(c.voiceCount, kMinVoiceCount, kMaxVoiceCount);
+  for (float& v : c.values) v = WithinRange(v, 0.0f, 1.0f);
+}
+
 ParseResult ParseChunk(TInOut& s, uint32_t byteSize, bool isPreset, const Z8Program* existing,
                        ChunkScratch& c) {
   if (!ReadFileHeader(s)) return ParseResult::Refused;
@@ -45,6 +64,7 @@ ParseResult ParseChunk(TInOut& s, uint32_t byteSize, bool isPreset, const Z8Prog
   if (s.ReadFloats(c.values, kChunkValues) != static_cast<uint32_t>(kChunkValues)) {
     return ParseResult::BadBody;
   }
+  ClampCurrentValues(c);
   if (!ReadName(s, c.name, 22)) return ParseResult::BadBody;
   if (!isPreset) {
     // The selection of the chunk's program comes first, so a set of fewer than 512 programs
@@ -138,9 +158,7 @@ int32_t Z8::setChunk(void* data, int32_t byteSize, bool isPreset) {
       }
     }
     setProgramName(c.name);
-    if (std::isfinite(c.voiceCount)) {
-      setParameter(kParamVoices, std::fmin(std::fmax(c.voiceCount, 1.0f), 32.0f));
-    }
+    if (std::isfinite(c.voiceCount)) setParameter(kParamVoices, c.voiceCount);
     if (editorLink) editorLink->PostUpdate();
     SetUiFlags(kUiChunkRestored);
     return 1;

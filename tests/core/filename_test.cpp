@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "byte_stream.h"
 #include "platform/file_dialog.h"
@@ -276,6 +278,29 @@ TEST_F(FileDialogs, SaveStartsInTheOwnFolderAndGivesTheDefaultExtension) {
   name.Get()->SetFolder("");
   EXPECT_FALSE(name.Get()->AskSave("Save", source.Get(), kFileKindProgram, nullptr));
   EXPECT_EQ(dialog.requests[1].initialFolder, "/src");
+}
+
+// Instances made on several threads at once ask for the folders first together: each is made
+// once and all of them get the same one.
+TEST(WellKnownFolders, MadeOnceWhenManyThreadsAskFirst) {
+  constexpr int kThreads = 8;
+  std::atomic<int> ready{0};
+  IFileName* program[kThreads] = {};
+  IFileName* temp[kThreads] = {};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      ++ready;
+      while (ready.load() < kThreads) std::this_thread::yield();
+      program[t] = ProgramFolder();
+      temp[t] = TempFolder();
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  for (int t = 0; t < kThreads; ++t) {
+    EXPECT_EQ(program[t], ProgramFolder());
+    EXPECT_EQ(temp[t], TempFolder());
+  }
 }
 
 TEST(WellKnownFolders, ProgramFolderHoldsTheModule) {

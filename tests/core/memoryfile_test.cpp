@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/message_box.h"
+#include "refused_allocations.h"
 
 namespace {
 
@@ -152,4 +154,29 @@ TEST_F(MemoryFile, AGrowthThatCantBeMadeIsAStickyWriteFailure) {
   EXPECT_EQ(PublishedSize(m()), 4u);
   ASSERT_TRUE(m()->OpenWrite(name.Get()));
   EXPECT_FALSE(m()->WriteFailed());
+}
+
+// A growth of two steps whose second step fails: the first step moved the data, so the own name
+// shows the new buffer with the data written before, never the freed first block; closing
+// withdraws it.
+TEST_F(MemoryFile, AFailedGrowthPublishesNoFreedBlock) {
+  platform::FakeMessageBoxService box;
+  ASSERT_TRUE(m()->OpenWrite(name.Get()));
+  void* first = nullptr;
+  uint32_t firstSize = 0;
+  ASSERT_TRUE(name.Get()->GetMemory(first, firstSize));
+  m()->Write("abc", 3);
+  std::vector<char> big(250000, 'b');
+  {
+    RefusedAllocations from(300000);
+    m()->Write(big.data(), static_cast<uint32_t>(big.size()));
+  }
+  EXPECT_TRUE(m()->WriteFailed());
+  EXPECT_EQ(box.shown.size(), 1u);
+  void* published = nullptr;
+  ASSERT_EQ(PublishedSize(m(), &published), 3u);
+  EXPECT_NE(published, first);
+  EXPECT_EQ(std::string(static_cast<char*>(published), 3), "abc");
+  m()->Close();
+  EXPECT_EQ(PublishedSize(m()), UINT32_MAX);
 }

@@ -3,8 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <new>
+#include <thread>
+#include <vector>
+
 #include "core/tbase.h"
 #include "platform/message_box.h"
+#include "refused_allocations.h"
 
 TEST(TMessage, Placeholders) {
   TMessage range("The value of '$1' must be between $2 and $3.");
@@ -156,4 +162,78 @@ TEST(MessageBox, OutOfMemoryShowsItsBoxAndThrowsThePendingError) {
   EXPECT_EQ(box.shown[0].text, "Out of Memory !!!");
   EXPECT_EQ(box.shown[0].title, "Zel-88");
   EXPECT_EQ(gPendingError, &last);
+}
+
+namespace {
+
+// A box service that has no memory left either.
+class TNoMemoryBoxes : public platform::IMessageBoxService {
+ public:
+  TNoMemoryBoxes() : previous(platform::SetMessageBoxService(this)) {}
+  ~TNoMemoryBoxes() override { platform::SetMessageBoxService(previous); }
+  platform::BoxAnswer Show(const platform::BoxRequest&) override { throw std::bad_alloc(); }
+
+ private:
+  platform::IMessageBoxService* previous;
+};
+
+constexpr const char* kApology =
+    "Out of Memory ! I'm so sorry, but there's nothing more I can do now.";
+
+}  // namespace
+
+// With no memory at all, the box's own text can't be built: the path ends with the fixed
+// apology (in a box, else on standard error) and throws the error that was pending.
+TEST(MessageBox, OutOfMemoryEndsWhenNothingCanBeAllocated) {
+  TMessage last("last");
+  gPendingError = &last;
+  {
+    platform::FakeMessageBoxService box;
+    {
+      RefusedAllocations none;
+      EXPECT_THROW(TStr text("text"), TCoreError);
+    }
+    ASSERT_EQ(box.shown.size(), 1u);
+    EXPECT_EQ(box.shown[0].text, kApology);
+  }
+  {
+    TNoMemoryBoxes boxes;
+    testing::internal::CaptureStderr();
+    {
+      RefusedAllocations none;
+      EXPECT_THROW(TStr text("text"), TCoreError);
+    }
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(kApology), std::string::npos);
+  }
+  EXPECT_EQ(gPendingError, &last);
+}
+
+// The clean-up depth belongs to each thread: strings freed on other threads neither make it
+// drift nor stop this thread's errors from being recorded.
+TEST(Errors, CleanupOnOtherThreadsLeavesThisThreadsErrorsAlone) {
+  std::atomic<bool> inside{false}, release{false};
+  std::thread freeing([&] {
+    CleanupGuard([&] {
+      inside = true;
+      while (!release) std::this_thread::yield();
+    });
+  });
+  while (!inside) std::this_thread::yield();
+  TMessage mine("mine");
+  EXPECT_THROW(Throw(&mine), TCoreError);
+  EXPECT_EQ(gPendingError, &mine);
+  release = true;
+  freeing.join();
+
+  std::vector<std::thread> churn;
+  for (int t = 0; t < 4; ++t) {
+    churn.emplace_back([] {
+      for (int i = 0; i < 100000; ++i) TStr("x");
+    });
+  }
+  for (std::thread& t : churn) t.join();
+  EXPECT_EQ(gCleanupDepth, 0);
+  TMessage after("after");
+  EXPECT_THROW(Throw(&after), TCoreError);
+  EXPECT_EQ(gPendingError, &after);
 }

@@ -155,6 +155,42 @@ TEST_F(ChunkTest, NonFiniteValuesAreSkipped) {
   EXPECT_EQ(to->paramValues[15], from->paramValues[15]);
 }
 
+// Current values outside their parameter's range are brought into it. Master tune and volume
+// come twice, in the header and among the values: both places are set.
+TEST_F(ChunkTest, CurrentValuesAreKeptWithinTheirRange) {
+  constexpr size_t kValues = 25;
+  const struct {
+    std::vector<size_t> offsets;
+    float value;
+    int32_t index;
+    float expected;
+  } cases[] = {
+      {{5, kValues + 4 * kParamMasterTune}, 1000.0f, kParamMasterTune, 1.0f},
+      {{9, kValues + 4 * kParamVolume}, 1000.0f, kParamVolume, 1.0f},
+      {{9, kValues + 4 * kParamVolume}, -1000.0f, kParamVolume, 0.0f},
+      {{17}, 0.0f, kParamVoices, 1.0f},
+      {{17}, 99.0f, kParamVoices, 32.0f},
+      {{kValues + 4 * 14}, -5.0f, 14, 0.0f},
+      {{kValues + 4 * 15}, 1000.0f, 15, 1.0f},
+      {{kValues + 4 * 30}, 3.0f, 30, 1.0f},
+      {{kValues + 4 * kParamSpare}, 7.0f, kParamSpare, 1.0f},
+  };
+  const std::vector<uint8_t> chunk = ChunkOf(*from, true);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.index);
+    std::vector<uint8_t> changed = chunk;
+    Bytes b;
+    b.F32(c.value);
+    for (size_t offset : c.offsets) {
+      std::copy(b.data.begin(), b.data.end(),
+                changed.begin() + static_cast<std::ptrdiff_t>(offset));
+    }
+    ASSERT_EQ(Restore(*to, changed, true), 1);
+    EXPECT_EQ(to->getParameter(c.index), c.expected);
+    EXPECT_LE(to->engine->targetOutputGain, 0.224f);
+  }
+}
+
 TEST_F(ChunkTest, BadChunksChangeNothing) {
   const std::vector<uint8_t> bank = ChunkOf(*from, false);
   const std::vector<uint8_t> program = ChunkOf(*from, true);
