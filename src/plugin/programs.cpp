@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "plugin/whole_change.h"
 #include "plugin/z8.h"
 #include "synth/param_table.h"
 
@@ -57,6 +58,7 @@ void Z8::setProgram(int32_t program) {
 
 void Z8::LoadProgram(int32_t p) {
   if (!programs || !paramValues) return;
+  Z8WholeChange change(*this);
   p = LimitProgram(p);
   curProgram = p;
   const int32_t bank = p / 64;
@@ -125,10 +127,12 @@ void Z8::SelectProgramDigit(int32_t digit) {
       selNumber = d;
       const int32_t t = recordBank * 64 + recordGroup * 8 + d;
       Z8Program& record = programs[t];
-      if (record.values) std::memcpy(record.values, paramValues, sizeof(float) * kNumStoredParams);
+      if (record.values) {
+        for (int32_t i = 0; i < kNumStoredParams; ++i) record.values[i] = ShownValue(i);
+      }
       std::memcpy(record.name, editName, sizeof record.name);
       record.name[sizeof record.name - 1] = 0;
-      record.voices = numVoices;
+      record.voices = shownVoices.load();
       setProgram(t);
       selBank = recordBank;
       selGroup = recordGroup;
