@@ -137,6 +137,7 @@ class Z8 : public AudioEffectX {
   void ApplyParameter(int32_t index, double value);
   void ApplySampleRate(float rate);
   void ApplyNoteClassTuning(int32_t pitchClass, float semitones);
+  void ApplyVoiceCount(int32_t count, uint32_t changes);
   // Applies what was recorded while the engine was not the calling thread's, in the order it
   // was made; the audio thread calls it at the start of each block, suspend before it stops.
   void ApplyDeferredChanges();
@@ -231,6 +232,10 @@ class Z8 : public AudioEffectX {
   // them at once: the voice count and the tuning (the values are paramValues).
   Z8DeferredChanges deferred;
   std::atomic<int32_t> shownVoices{1};
+  // How often the shown voice count changed, and how many of those changes the engine took:
+  // a count that changed and came back before the engine saw it still ended the held notes.
+  std::atomic<uint32_t> voiceCountChanges{0};
+  uint32_t engineVoiceCountChanges = 0;
   float shownTuning[12] = {};
   // The values the engine was last given (a new sample rate converts them again).
   float appliedValues[kNumParamValues] = {};

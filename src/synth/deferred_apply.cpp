@@ -30,7 +30,7 @@ void ApplySnapshot(Z8& z, const Z8StateSnapshot& s) {
   for (int32_t c = 0; c < 12; ++c) {
     if (!ChangedSince(z, kChangeSlotTuning + c, s)) z.ApplyNoteClassTuning(c, s.tuning[c]);
   }
-  if (!ChangedSince(z, kParamVoices, s)) z.ApplyParameter(kParamVoices, s.voices);
+  if (!ChangedSince(z, kParamVoices, s)) z.ApplyVoiceCount(s.voices, s.voiceCountChanges);
 }
 
 void ApplySlot(Z8& z, const Z8DueChange& change) {
@@ -39,7 +39,7 @@ void ApplySlot(Z8& z, const Z8DueChange& change) {
   if (slot < kParamVoices) {
     z.ApplyParameter(slot, z.ShownValue(slot));
   } else if (slot == kParamVoices) {
-    z.ApplyParameter(slot, z.shownVoices.load(std::memory_order_relaxed));
+    z.ApplyVoiceCount(z.shownVoices.load(), z.voiceCountChanges.load());
   } else if (slot < kChangeSlotRate) {
     z.ApplyNoteClassTuning(slot - kChangeSlotTuning, z.ShownTuning(slot - kChangeSlotTuning));
   } else {
@@ -92,7 +92,8 @@ void Z8::PublishStateSnapshot() {
   Z8StateSnapshot& s = deferred.SnapshotToFill();
   s.sequence = deferred.NextSequence();
   for (int32_t i = 0; i < kParamVoices; ++i) s.values[i] = ShownValue(i);
-  s.voices = shownVoices.load(std::memory_order_relaxed);
+  s.voices = shownVoices.load();
+  s.voiceCountChanges = voiceCountChanges.load();
   for (int32_t c = 0; c < 12; ++c) s.tuning[c] = ShownTuning(c);
   deferred.PublishSnapshot();
 }

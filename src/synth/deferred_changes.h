@@ -25,6 +25,7 @@ struct Z8StateSnapshot {
   uint64_t sequence = 0;
   float values[kNumChangeParams - 1] = {};  // parameters 0..67
   int32_t voices = 1;
+  uint32_t voiceCountChanges = 0;
   float tuning[12] = {};
 };
 

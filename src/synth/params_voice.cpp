@@ -157,7 +157,8 @@ void Z8::setParameter(int32_t index, float value) {
     if (index < kNumParamValues) ShowValue(index, static_cast<float>(v));
     if (index == kParamSpare) return;
     if (index == kParamVoices) {
-      shownVoices.store(z8model::VoiceCountOf(v), std::memory_order_relaxed);
+      const int32_t count = z8model::VoiceCountOf(v);
+      if (shownVoices.exchange(count) != count) voiceCountChanges.fetch_add(1);
     } else if (index == kParamMasterTune || index == kParamVolume) {
       z8model::SetGlobalValueInPrograms(*this, index, z8model::ConvertedValue(v));
     }
@@ -168,6 +169,7 @@ void Z8::setParameter(int32_t index, float value) {
     } else {
       if (audioThread) engineSequence[index] = deferred.NextSequence();
       ApplyParameter(index, v);
+      if (index == kParamVoices) engineVoiceCountChanges = voiceCountChanges.load();
     }
     if (editorLink != nullptr) editorLink->PostUpdate();
   } catch (...) {
