@@ -1,22 +1,12 @@
 // Changes from the host's other threads while it renders: what the host reads back is updated
 // at once, the engine only by the thread that owns it (the audio thread while rendering), at
 // the start of its next block and in the order the changes were made.
-#include <atomic>
-
+#include "plugin/shared_value.h"
 #include "plugin/z8.h"
 #include "synth/param_table.h"
 #include "synth/render_scope.h"
 
 namespace {
-
-// Shown values are read and written from several threads, one float at a time.
-float LoadShared(const float& value) {
-  return std::atomic_ref<float>(const_cast<float&>(value)).load(std::memory_order_relaxed);
-}
-
-void StoreShared(float& value, float v) {
-  std::atomic_ref<float>(value).store(v, std::memory_order_relaxed);
-}
 
 // True when the engine has a change of the slot newer than the snapshot.
 bool ChangedSince(const Z8& z, int32_t slot, const Z8StateSnapshot& s) {

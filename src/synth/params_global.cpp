@@ -1,11 +1,11 @@
 // The conversions of the global path: delay, LFO, master tune, volume, the wheels, reference
 // tone and voice count; the delay tap lengths, the gain ramps and the per-pitch-class tuning.
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
+#include "plugin/shared_value.h"
 #include "plugin/whole_change.h"
 #include "synth/param_model.h"
 #include "synth/param_table.h"
@@ -156,7 +156,7 @@ void Z8::SetNoteClassTuning(int32_t pitchClass, float semitones) {
   if (engine == nullptr || pitchClass < 0 || pitchClass >= 12 || !std::isfinite(semitones)) {
     return;
   }
-  std::atomic_ref<float>(shownTuning[pitchClass]).store(semitones, std::memory_order_relaxed);
+  StoreShared(shownTuning[pitchClass], semitones);
   if (DefersChanges()) {
     if (!Z8WholeChange::Open(*this)) deferred.Record(kChangeSlotTuning + pitchClass);
     return;
@@ -185,7 +185,8 @@ namespace z8model {
 void SetGlobalValueInPrograms(Z8& z, int32_t index, double v) {
   if (z.programs == nullptr) return;
   for (int32_t p = 0; p < kNumPrograms; ++p) {
-    if (z.programs[p].values != nullptr) z.programs[p].values[index] = static_cast<float>(v);
+    if (z.programs[p].values != nullptr)
+      StoreShared(z.programs[p].values[index], static_cast<float>(v));
   }
 }
 

@@ -1,4 +1,5 @@
-// The built module with a host's two threads: a held chord renders while another thread moves
+// The built module with a host's two threads: a held chord renders, with controllers and the
+// pitch wheel beside it, while another thread moves
 // every parameter (in and out of range), selects programs, loads chunks and changes the sample
 // rate. The output stays within what the same changes give between blocks on the render
 // thread, every sample finite; and a render call on a new audio thread allocates nothing, also
@@ -103,7 +104,19 @@ struct Peak {
   }
 };
 
-// Renders blocks, the chord struck again every 64 blocks; `between` runs before each block.
+// The MIDI of block b: the chord struck again every 64 blocks, and beside it the mod wheel,
+// the volume, a filter controller and the pitch wheel.
+std::vector<BlockEvent> MidiFor(int64_t b) {
+  std::vector<BlockEvent> events = b % 64 == 0 ? kChord : std::vector<BlockEvent>{};
+  const auto v = static_cast<uint8_t>((b * 37) % 128);
+  events.push_back({10, 0xB0, 1, v});
+  events.push_back({60, 0xB0, 7, static_cast<uint8_t>(64 + v / 2)});
+  events.push_back({120, 0xB0, 71, static_cast<uint8_t>(127 - v)});
+  events.push_back({200, 0xE0, 0, v});
+  return events;
+}
+
+// Renders blocks with their MIDI; `between` runs before each block.
 template <class Between>
 Peak RenderChord(PluginInstance& p, int64_t blocks, Between between) {
   std::vector<float> left(kFrames), right(kFrames);
@@ -111,7 +124,7 @@ Peak RenderChord(PluginInstance& p, int64_t blocks, Between between) {
   Peak peak;
   for (int64_t b = 0; b < blocks; ++b) {
     between(b);
-    p.ProcessBlock(b % 64 == 0 ? kChord : std::vector<BlockEvent>{}, kFrames, outputs);
+    p.ProcessBlock(MidiFor(b), kFrames, outputs);
     peak.Take(left);
     peak.Take(right);
   }
