@@ -7,6 +7,8 @@
 
 #include <atomic>
 
+static_assert(std::atomic_ref<float>::is_always_lock_free);
+
 inline float LoadShared(const float& value) {
   return std::atomic_ref<float>(const_cast<float&>(value)).load(std::memory_order_relaxed);
 }

@@ -15,6 +15,10 @@
 #include <atomic>
 #include <cstdint>
 
+// The audio thread must never wait on a hidden lock.
+static_assert(std::atomic<uint64_t>::is_always_lock_free &&
+              std::atomic<float>::is_always_lock_free);
+
 constexpr int32_t kNumChangeParams = 69;                 // parameters 0..68 (68 = the voice count)
 constexpr int32_t kChangeSlotTuning = kNumChangeParams;  // 12 pitch classes from C
 constexpr int32_t kChangeSlotRate = kChangeSlotTuning + 12;
