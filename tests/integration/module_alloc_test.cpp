@@ -4,16 +4,23 @@
 // allocator), so the module's allocations are seen as well, including those of the dynamic
 // linker on the module's behalf.
 #include <gtest/gtest.h>
-#include <malloc.h>
 
+#include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <thread>
 #include <vector>
 
 #include "integration/module_fixture.h"
 
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define Z8_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define Z8_SANITIZED 1
+#endif
+#endif
+
+#if !defined(Z8_SANITIZED)
 #define Z8_COUNT_MODULE_ALLOCATIONS 1
 
 extern "C" {

@@ -1,12 +1,8 @@
 // The built module with a host's two threads: a held chord renders, with controllers and the
-// pitch wheel beside it, while another thread moves
-// every parameter (in and out of range), selects programs, loads chunks and changes the sample
-// rate. The output stays within what the same changes give between blocks on the render
-// thread, every sample finite; and a render call on a new audio thread allocates nothing, also
-// while it applies such changes.
-#include <dlfcn.h>
-#include <malloc.h>
-
+// pitch wheel beside it, while another thread moves every parameter (in and out of range),
+// selects programs, loads chunks and changes the sample rate. The output stays within what the
+// same changes give between blocks on the render thread, and every sample is finite.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
