@@ -7,6 +7,7 @@
 #include "gui/cdrawcontext.h"
 #include "gui/cframe.h"
 #include "gui/cview.h"
+#include "plugin/shared_value.h"
 #include "plugin/z8.h"
 
 bool StoredProgramValue(CControlListener* listener, int32_t tag, float& value) {
@@ -16,7 +17,7 @@ bool StoredProgramValue(CControlListener* listener, int32_t tag, float& value) {
   Z8Program* record = nullptr;
   z->GetCurrentProgram(&record);
   if (!record || !record->values) return false;
-  value = record->values[tag];
+  value = LoadShared(record->values[tag]);
   return true;
 }
 

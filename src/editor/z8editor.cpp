@@ -236,7 +236,7 @@ bool Z8Editor::CreateProgramSection() {
         auto* voices = new Z8DigitVoic(RectOf(e), this, e.tag, 1.0f, 2, kVoiceDigitX, ys,
                                        kDigitWidth, kDigitHeight, StripBitmap(kBmpDigits));
         Place(e.tag, voices);
-        const float n = static_cast<float>(plugin->numVoices);
+        const float n = plugin->getParameter(kTagVoices);
         voices->setValue(n);
         voices->setDefaultValue(n);
         break;

@@ -1,18 +1,23 @@
 // Marks the code that runs on the host's audio thread, so that code reachable from both threads
-// (a program selection from MIDI or from the host) knows whether it may touch the outgoing MIDI
-// records itself or must post to the user-interface queue.
+// (a program selection from MIDI or from the host) knows whether it may touch the audio thread's
+// state itself or must hand its change over. The mark is a process-wide table of the threads
+// inside a render call, not thread-local storage: in a module loaded at run time the first use
+// of a thread-local variable on a new thread allocates and takes the dynamic linker's lock.
 #pragma once
 
-inline thread_local bool tZ8OnAudioThread = false;
+#include <cstdint>
 
-// Held by the render and event calls for their duration.
+// True while the calling thread is inside a render call (of any instance).
+bool Z8OnAudioThread();
+
+// Held by the render calls for their duration.
 class Z8AudioThreadScope {
  public:
-  Z8AudioThreadScope() : previous(tZ8OnAudioThread) { tZ8OnAudioThread = true; }
-  ~Z8AudioThreadScope() { tZ8OnAudioThread = previous; }
+  Z8AudioThreadScope();
+  ~Z8AudioThreadScope();
   Z8AudioThreadScope(const Z8AudioThreadScope&) = delete;
   Z8AudioThreadScope& operator=(const Z8AudioThreadScope&) = delete;
 
  private:
-  bool previous;
+  int32_t entry;  // the table entry taken, or -1 when the table was full
 };

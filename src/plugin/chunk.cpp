@@ -12,6 +12,7 @@
 #include "plugin/file_header.h"
 #include "plugin/program_messages.h"
 #include "plugin/program_set.h"
+#include "plugin/whole_change.h"
 #include "plugin/z8.h"
 #include "synth/param_table.h"
 
@@ -102,13 +103,17 @@ int32_t Z8::getChunk(void** data, bool isPreset) {
     WriteFileHeader(s);
     s << getParameter(kParamMasterTune) << getParameter(kParamVolume) << 0.0f
       << getParameter(kParamVoices) << curProgram;
-    s.WriteFloats(paramValues, kChunkValues);
+    float values[kChunkValues];
+    for (int32_t i = 0; i < kChunkValues; ++i) values[i] = ShownValue(i);
+    s.WriteFloats(values, kChunkValues);
     char name[32] = {};
     getProgramName(name);
     s << TStr(name);
     if (!isPreset) WritePrograms(s, chunkName, 0, kNumPrograms, true);
     s << static_cast<int32_t>(HasUiFlags(kUiEnlarged) ? 1 : 0);
-    s.WriteFloats(engine->noteClassTuning, kTuningClasses);
+    float tuning[kTuningClasses];
+    for (int32_t i = 0; i < kTuningClasses; ++i) tuning[i] = ShownTuning(i);
+    s.WriteFloats(tuning, kTuningClasses);
     void* block = nullptr;
     uint32_t size = 0;
     if (s.WriteFailed() || !memoryFile->GetFileName()->GetMemory(block, size) || !block ||
@@ -144,7 +149,9 @@ int32_t Z8::setChunk(void* data, int32_t byteSize, bool isPreset) {
       return 0;
     }
 
-    // Values that aren't numbers are skipped: the current value stays.
+    // One change for the audio thread. Values that aren't numbers are skipped: the current
+    // value stays.
+    Z8WholeChange change(*this);
     if (std::isfinite(c.masterTune)) setParameter(kParamMasterTune, c.masterTune);
     if (std::isfinite(c.volume)) setParameter(kParamVolume, c.volume);
     setProgram(c.program);

@@ -44,8 +44,8 @@ const char* NameOf(int32_t index) {
 
 float Z8::getParameter(int32_t index) {
   if (!paramValues || index < 0) return 0.0f;
-  if (index < kNumParamValues) return paramValues[index];
-  if (index == kParamVoices) return static_cast<float>(numVoices);
+  if (index < kNumParamValues) return ShownValue(index);
+  if (index == kParamVoices) return static_cast<float>(shownVoices.load());
   return 0.0f;
 }
 
@@ -67,7 +67,7 @@ void Z8::getParameterDisplay(int32_t index, char* text) {
     return;
   }
   TCLocaleScope locale;  // the same "0.50000" in every locale
-  float2string(paramValues[index], text, kParamTextSize);
+  float2string(ShownValue(index), text, kParamTextSize);
 }
 
 int32_t Z8::getNumAutomatableParameters() {

@@ -13,6 +13,7 @@
 #include "plugin/controller_map.h"
 #include "plugin/program_messages.h"
 #include "plugin/tuning_file.h"
+#include "plugin/whole_change.h"
 #include "plugin/z8.h"
 
 namespace {
@@ -208,6 +209,7 @@ int32_t Z8::LoadTuningFile() {
           kMessageNote);
       return 0;
     }
+    Z8WholeChange change(*this);
     for (int32_t i = 0; i < kNumPitchClasses; ++i) {
       const float semitones = static_cast<float>(offsets[i]);
       if (std::isfinite(semitones)) SetNoteClassTuning(i, semitones);

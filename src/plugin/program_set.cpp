@@ -10,6 +10,7 @@
 #include "core/tmessage.h"
 #include "plugin/file_header.h"
 #include "plugin/program_messages.h"
+#include "plugin/shared_value.h"
 #include "synth/param_table.h"
 
 namespace {
@@ -121,7 +122,7 @@ void WriteProgramSet(TInOut& stream, const Z8Program* records, int32_t count, bo
       continue;
     }
     for (int32_t r = 0; r < count; ++r) {
-      const float v = records[r].values ? records[r].values[p] : 0.0f;
+      const float v = records[r].values ? LoadShared(records[r].values[p]) : 0.0f;
       if (inChunk) {
         bytes[r] = QuantiseValueByte(v);
       } else {
@@ -154,7 +155,9 @@ bool ParseProgramSet(TInOut& stream, bool inChunk, const Z8Program* existing, in
   for (int32_t r = 0; r < count; ++r) {
     const Z8Program& from = existing[first + r];
     Z8ScratchProgram& to = scratch.records[r];
-    if (from.values) std::memcpy(to.values, from.values, sizeof to.values);
+    if (from.values) {
+      for (int32_t p = 0; p < kNumStoredParams; ++p) to.values[p] = LoadShared(from.values[p]);
+    }
     std::memcpy(to.name, from.name, sizeof to.name);
     to.name[sizeof to.name - 1] = 0;
     to.voices = from.voices;
@@ -210,7 +213,9 @@ void ApplyProgramSet(const Z8ProgramSetScratch& scratch, Z8Program* programs) {
   for (size_t r = 0; r < scratch.records.size(); ++r) {
     Z8Program& to = programs[scratch.first + static_cast<int32_t>(r)];
     const Z8ScratchProgram& from = scratch.records[r];
-    if (to.values) std::memcpy(to.values, from.values, sizeof from.values);
+    if (to.values) {
+      for (int32_t p = 0; p < kNumStoredParams; ++p) StoreShared(to.values[p], from.values[p]);
+    }
     std::memcpy(to.name, from.name, sizeof to.name);
     to.voices = from.voices;
   }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "plugin/shared_value.h"
+#include "plugin/whole_change.h"
 #include "plugin/z8.h"
 #include "synth/param_table.h"
 
@@ -57,6 +59,7 @@ void Z8::setProgram(int32_t program) {
 
 void Z8::LoadProgram(int32_t p) {
   if (!programs || !paramValues) return;
+  Z8WholeChange change(*this);
   p = LimitProgram(p);
   curProgram = p;
   const int32_t bank = p / 64;
@@ -68,7 +71,7 @@ void Z8::LoadProgram(int32_t p) {
 
   const Z8Program& record = programs[p];
   if (record.values) {
-    for (int32_t i = 0; i < kParamPitchBend; ++i) setParameter(i, record.values[i]);
+    for (int32_t i = 0; i < kParamPitchBend; ++i) setParameter(i, LoadShared(record.values[i]));
   }
   setParameter(kParamPitchBend, 0.5f);
   setParameter(kParamVoices, static_cast<float>(record.voices));
@@ -125,10 +128,12 @@ void Z8::SelectProgramDigit(int32_t digit) {
       selNumber = d;
       const int32_t t = recordBank * 64 + recordGroup * 8 + d;
       Z8Program& record = programs[t];
-      if (record.values) std::memcpy(record.values, paramValues, sizeof(float) * kNumStoredParams);
+      if (record.values) {
+        for (int32_t i = 0; i < kNumStoredParams; ++i) StoreShared(record.values[i], ShownValue(i));
+      }
       std::memcpy(record.name, editName, sizeof record.name);
       record.name[sizeof record.name - 1] = 0;
-      record.voices = numVoices;
+      record.voices = shownVoices.load();
       setProgram(t);
       selBank = recordBank;
       selGroup = recordGroup;

@@ -10,6 +10,7 @@
 #include "plugin/z8editor_link.h"
 #include "plugin/z8program.h"
 #include "plugin/z8ui_flags.h"
+#include "synth/deferred_changes.h"
 #include "synth/spsc_queue.h"
 #include "synth/z8engine_state.h"
 #include "vst/audioeffect.h"
@@ -20,8 +21,8 @@ class TInOut;
 
 constexpr int32_t kNumPrograms = 512;
 constexpr int32_t kNumHostParams = 65;
-constexpr int32_t kNumParamValues = 68;    // 0..65 panel, 66 spare, 67 reference tone
-constexpr int32_t kNumStoredParams = 66;   // values kept in a program
+constexpr int32_t kNumParamValues = 68;   // 0..65 panel, 66 spare, 67 reference tone
+constexpr int32_t kNumStoredParams = 66;  // values kept in a program
 constexpr int32_t kNumControllerFunctions = 128;
 constexpr int32_t kMidiOutCapacity = 128;
 constexpr int32_t kNoEventFrame = 999999999;
@@ -29,8 +30,8 @@ constexpr int32_t kNoEventFrame = 999999999;
 // A 7-bit MIDI data value to a parameter value 0..1: 1/127 as a float.
 constexpr float kSevenBitScale = 0.007874015718698502f;
 
-// A short MIDI message passed between threads (notes of the on-screen keyboard, voice-count
-// changes, outgoing MIDI made on the user-interface thread).
+// A short MIDI message passed between threads (notes of the on-screen keyboard, outgoing MIDI
+// made on the user-interface thread).
 struct Z8MidiMessage {
   uint8_t status = 0;
   int32_t data1 = 0;
@@ -119,9 +120,29 @@ class Z8 : public AudioEffectX {
   void SendMidiOut(uint8_t status, int32_t data1, int32_t data2);
   void ImportPatchDump(const uint8_t* data, int32_t size);
 
-  // Entry points for the user-interface thread (on-screen keyboard, voice-count display): the
-  // message is queued and handled by the audio thread at the start of its next block.
+  // Entry point for the user-interface thread (on-screen keyboard): the note is queued and
+  // handled by the audio thread at the start of its next block.
   void PostUiMidi(uint8_t status, int32_t data1, int32_t data2);
+
+  // --- Changes from the host's other threads (deferred while the audio thread renders) ---
+  // True when a change made now must not touch the engine: the host renders, and the calling
+  // thread is not inside the render call.
+  bool DefersChanges() const;
+  // The values the host and the editor read back; they are current at once on every path.
+  float ShownValue(int32_t index) const;
+  void ShowValue(int32_t index, float value);
+  float ShownTuning(int32_t pitchClass) const;
+  // The engine's side of a change: a parameter value as setParameter passes it on (after the
+  // switch rule), a sample rate, a pitch class's tuning.
+  void ApplyParameter(int32_t index, double value);
+  void ApplySampleRate(float rate);
+  void ApplyNoteClassTuning(int32_t pitchClass, float semitones);
+  void ApplyVoiceCount(int32_t count, uint32_t changes);
+  // Applies what was recorded while the engine was not the calling thread's, in the order it
+  // was made; the audio thread calls it at the start of each block, suspend before it stops.
+  void ApplyDeferredChanges();
+  // Hands the whole shown state over as one change (the end of a program change or a chunk).
+  void PublishStateSnapshot();
 
   // --- Program selection ---
   void SelectProgramDigit(int32_t digit);
@@ -204,8 +225,27 @@ class Z8 : public AudioEffectX {
   int32_t freeTail = 0, ringHead = 0, lastUnisonNote = 0;
 
   // Messages from the user-interface thread to the audio thread.
-  SpscQueue<Z8MidiMessage, 256> uiNoteQueue;     // notes and voice-count changes
+  SpscQueue<Z8MidiMessage, 256> uiNoteQueue;     // notes of the on-screen keyboard
   SpscQueue<Z8MidiMessage, 256> uiMidiOutQueue;  // outgoing MIDI made by the editor
+
+  // Changes made on other threads while the host renders, and what the host reads back of
+  // them at once: the voice count and the tuning (the values are paramValues).
+  Z8DeferredChanges deferred;
+  std::atomic<int32_t> shownVoices{1};
+  // How often the shown voice count changed, and how many of those changes the engine took:
+  // a count that changed and came back before the engine saw it still ended the held notes.
+  std::atomic<uint32_t> voiceCountChanges{0};
+  uint32_t engineVoiceCountChanges = 0;
+  float shownTuning[12] = {};
+  // The values the engine was last given (a new sample rate converts them again).
+  float appliedValues[kNumParamValues] = {};
+  // The sequence number of the latest change of each slot that the engine has (applied from
+  // the record, or made on the audio thread itself, by MIDI), so that an older snapshot does
+  // not undo it.
+  uint64_t engineSequence[kNumChangeSlots] = {};
+  bool applyingDeferred = false;
+  // The thread making a whole change (its parameter calls are handed over as one snapshot).
+  std::atomic<uintptr_t> wholeChangeThread{0};
 
  protected:
   Z8EditorLink* editorLink = nullptr;

@@ -26,6 +26,15 @@ bool IsUsableRate(float rate) {
   return std::isfinite(rate) && rate >= kMinSampleRate;
 }
 
+void ReapplyAtNewRate(Z8& z, int32_t index) {
+  const float value = z.appliedValues[index];
+  z.ApplyParameter(index, value);
+  if (Z8EditorLink* link = z.EditorLink()) {
+    link->ParameterChanged(index, value);
+    link->PostUpdate();
+  }
+}
+
 }  // namespace
 
 void Z8::InitEngine() {
@@ -77,16 +86,35 @@ float Z8::Exp2Lookup(float x) const {
 
 void Z8::setSampleRate(float rate) {
   if (!IsUsableRate(rate) || !engine || !paramValues) return;
+  if (DefersChanges()) {
+    deferred.RecordRate(rate);
+    return;
+  }
+  ApplySampleRate(rate);
+}
+
+void Z8::ApplySampleRate(float rate) {
+  if (!IsUsableRate(rate) || !engine) return;
   sampleRate = rate;
   UpdateRateCoefficients(rate);
-  for (int32_t index : kRateDependentEnvelopeParams) setParameter(index, paramValues[index]);
-  for (int32_t index : kRateDependentDelayParams) setParameter(index, paramValues[index]);
+  // The values convert again at the new rate; the editor hears of each, as of any change.
+  for (int32_t index : kRateDependentEnvelopeParams) ReapplyAtNewRate(*this, index);
+  for (int32_t index : kRateDependentDelayParams) ReapplyAtNewRate(*this, index);
   // A glide under way moves by a per-tick step computed from the old rate.
   if (engine->glideStep != 0.0f) z8model::UpdateGlideStep(*this);
 }
 
 void Z8::suspend() {
   if (!engine || !delayLine) return;
+  // What the host changed while it rendered reaches the engine before it stops.
+  ApplyDeferredChanges();
+  if (!AudioIsActive()) {
+    // The host has stopped rendering: outgoing MIDI that the editor made is dropped with the
+    // rest of the block's queue, not sent after the next resume.
+    Z8MidiMessage dropped;
+    while (uiMidiOutQueue.Pop(dropped)) {
+    }
+  }
   AllNotesOff();
   for (Z8Voice& voice : engine->voices) {
     voice.active = 0;

@@ -172,9 +172,7 @@ void Z8::PostUiMidi(uint8_t status, int32_t data1, int32_t data2) {
     uiNoteQueue.Push(Z8MidiMessage{status, data1, data2});
     return;
   }
-  if (status == kUiSetVoiceCount) {
-    SetNumVoices(data1);
-  } else if ((status & 0xF0) == 0x90 && data2 > 0) {
+  if ((status & 0xF0) == 0x90 && data2 > 0) {
     NoteOn(data1 < 0 ? 0 : (data1 > 127 ? 127 : data1), data2 > 127 ? 127 : data2);
   } else if ((status & 0xF0) == 0x80 || (status & 0xF0) == 0x90) {
     NoteOff(data1 < 0 ? 0 : (data1 > 127 ? 127 : data1), data2);
@@ -182,6 +180,7 @@ void Z8::PostUiMidi(uint8_t status, int32_t data1, int32_t data2) {
 }
 
 void Z8DrainUiQueues(Z8& z) {
+  z.ApplyDeferredChanges();
   Z8MidiMessage m;
   while (z.uiNoteQueue.Pop(m)) z.PostUiMidi(m.status, m.data1, m.data2);
   while (z.uiMidiOutQueue.Pop(m)) Z8QueueMidiOut(z, m.status, m.data1, m.data2);

@@ -2,6 +2,7 @@
 // block. Only the audio thread fills it; messages made on the user-interface thread wait in a
 // lock-free queue that the audio thread drains at the start of each block. Also the import of
 // a 24-value foreign patch record.
+#include "plugin/whole_change.h"
 #include "plugin/z8.h"
 #include "synth/render_scope.h"
 
@@ -62,6 +63,7 @@ void Z8::SendMidiOut(uint8_t status, int32_t data1, int32_t data2) {
 
 void Z8::ImportPatchDump(const uint8_t* data, int32_t size) {
   if (data == nullptr || size < 51 || data[0] != 1 || data[1] != 1) return;
+  Z8WholeChange change(*this);
   for (int32_t i = 0; i < 24; ++i) {
     const int32_t v = (data[4 + 2 * i] & 0x0F) * 16 + (data[3 + 2 * i] & 0x0F);
     const int32_t b = v & 0x7F;

@@ -14,6 +14,13 @@ constexpr double kIndexUnity = 1200.0;
 constexpr double kIndexPerDb = 9.96578428466;      // entries per factor of 10^(1/20)
 constexpr double kIndexPerNeper = 86.56170245334;  // entries per factor of e
 
+// The bounded value that the conversions see (a host's float can carry any value).
+double ConvertedValue(double v);
+// The voice count of a value of the voice-count parameter, 1..32.
+int32_t VoiceCountOf(double v);
+// Writes a global setting (master tune, volume) into every stored program.
+void SetGlobalValueInPrograms(Z8& z, int32_t index, double v);
+
 // Truncates toward zero after clamping to [lo, hi]; NaN gives lo. Every conversion of a real
 // number to a whole number in the parameter model and the voice allocation goes through this.
 double TruncClamped(double x, double lo, double hi);

@@ -5,9 +5,10 @@
 #include <cstring>
 #include <limits>
 
+#include "plugin/shared_value.h"
+#include "plugin/whole_change.h"
 #include "synth/param_model.h"
 #include "synth/param_table.h"
-#include "synth/render_scope.h"
 
 namespace {
 
@@ -111,13 +112,6 @@ void SetLfoShape(Z8EngineState& e, bool on, float& level, float& other1, float& 
   }
 }
 
-void SetGlobalValueInPrograms(Z8& z, int32_t index, double v) {
-  if (z.programs == nullptr) return;
-  for (int32_t p = 0; p < kNumPrograms; ++p) {
-    if (z.programs[p].values != nullptr) z.programs[p].values[index] = static_cast<float>(v);
-  }
-}
-
 void SetTuneOffset(Z8& z) {
   Z8EngineState& e = *z.engine;
   e.tuneOffset = static_cast<float>(static_cast<double>(e.masterTune) + e.pitchBend);
@@ -162,6 +156,16 @@ void Z8::SetNoteClassTuning(int32_t pitchClass, float semitones) {
   if (engine == nullptr || pitchClass < 0 || pitchClass >= 12 || !std::isfinite(semitones)) {
     return;
   }
+  StoreShared(shownTuning[pitchClass], semitones);
+  if (DefersChanges()) {
+    if (!Z8WholeChange::Open(*this)) deferred.Record(kChangeSlotTuning + pitchClass);
+    return;
+  }
+  ApplyNoteClassTuning(pitchClass, semitones);
+}
+
+void Z8::ApplyNoteClassTuning(int32_t pitchClass, float semitones) {
+  if (engine == nullptr || pitchClass < 0 || pitchClass >= 12) return;
   Z8EngineState& e = *engine;
   e.noteClassTuning[pitchClass] = semitones;
   if (e.unisonOn == 0) {
@@ -177,6 +181,14 @@ void Z8::SetNoteClassTuning(int32_t pitchClass, float semitones) {
 }
 
 namespace z8model {
+
+void SetGlobalValueInPrograms(Z8& z, int32_t index, double v) {
+  if (z.programs == nullptr) return;
+  for (int32_t p = 0; p < kNumPrograms; ++p) {
+    if (z.programs[p].values != nullptr)
+      StoreShared(z.programs[p].values[index], static_cast<float>(v));
+  }
+}
 
 bool ApplyGlobalParameter(Z8& z, int32_t index, double v) {
   Z8EngineState& e = *z.engine;
@@ -288,11 +300,9 @@ bool ApplyGlobalParameter(Z8& z, int32_t index, double v) {
       break;
     case kParamMasterTune:  // "MstTune": a global setting, kept in every program
       e.masterTune = f(kMasterTuneScale * v - kMasterTuneCentre);
-      SetGlobalValueInPrograms(z, kParamMasterTune, v);
       SetTuneOffset(z);
       break;
     case kParamVolume:  // "Volume": a global setting, kept in every program
-      SetGlobalValueInPrograms(z, kParamVolume, v);
       e.targetOutputGain = f(kVolumeGain * v);
       z.UpdateGainRamps();
       break;
@@ -306,16 +316,9 @@ bool ApplyGlobalParameter(Z8& z, int32_t index, double v) {
     case kParamRefTone:  // reference tone
       e.refToneOn = TruncToInt(v, 0, 1);
       break;
-    case kParamVoices: {  // voice count, an absolute number
-      const int32_t count = TruncToInt(v < 1.0 ? 1.0 : v, 1, kMaxVoices);
-      // The voice ring belongs to the audio thread: while it may be rendering, a change from
-      // another thread waits in the queue for the next block.
-      if (z.AudioIsActive())
-        z.PostUiMidi(kUiSetVoiceCount, count, 0);
-      else
-        z.SetNumVoices(count);
+    case kParamVoices:  // voice count, an absolute number
+      z.SetNumVoices(VoiceCountOf(v));
       break;
-    }
     default:
       return false;
   }

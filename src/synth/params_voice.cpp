@@ -6,8 +6,10 @@
 #include <cmath>
 #include <limits>
 
+#include "plugin/whole_change.h"
 #include "synth/param_model.h"
 #include "synth/param_table.h"
+#include "synth/render_scope.h"
 
 namespace {
 
@@ -152,14 +154,22 @@ void Z8::setParameter(int32_t index, float value) {
     // One non-finite value would stay in the filter and envelope states for good.
     if (!std::isfinite(v)) return;
     if (ParamIsSwitch(index)) v = v >= 0.5 ? 1.0 : 0.0;
-    if (index < kNumParamValues) paramValues[index] = static_cast<float>(v);
+    if (index < kNumParamValues) ShowValue(index, static_cast<float>(v));
     if (index == kParamSpare) return;
-    // A host or a chunk's float can carry any value. Far beyond anything stored or sent (0..1,
-    // 255/127 at most), the conversions see a bounded one, so that no level or coefficient
-    // overflows into the voices and the delay.
-    if (index != kParamVoices) v = std::clamp(v, -kMaxConvertedValue, kMaxConvertedValue);
-    if (!z8model::ApplyVoiceParameter(*this, index, v)) {
-      z8model::ApplyGlobalParameter(*this, index, v);
+    if (index == kParamVoices) {
+      const int32_t count = z8model::VoiceCountOf(v);
+      if (shownVoices.exchange(count) != count) voiceCountChanges.fetch_add(1);
+    } else if (index == kParamMasterTune || index == kParamVolume) {
+      z8model::SetGlobalValueInPrograms(*this, index, z8model::ConvertedValue(v));
+    }
+    const bool audioThread = Z8InRenderCall();
+    if (!audioThread && AudioIsActive()) {
+      // The engine belongs to the audio thread now; it takes the change at its next block.
+      if (!Z8WholeChange::Open(*this)) deferred.Record(index);
+    } else {
+      if (audioThread) engineSequence[index] = deferred.NextSequence();
+      ApplyParameter(index, v);
+      if (index == kParamVoices) engineVoiceCountChanges = voiceCountChanges.load();
     }
     if (editorLink != nullptr) editorLink->PostUpdate();
   } catch (...) {
@@ -167,7 +177,26 @@ void Z8::setParameter(int32_t index, float value) {
   }
 }
 
+void Z8::ApplyParameter(int32_t index, double v) {
+  if (index < 0 || index > kParamVoices || index == kParamSpare || engine == nullptr) return;
+  if (index < kNumParamValues) appliedValues[index] = static_cast<float>(v);
+  if (index != kParamVoices) v = z8model::ConvertedValue(v);
+  if (!z8model::ApplyVoiceParameter(*this, index, v))
+    z8model::ApplyGlobalParameter(*this, index, v);
+}
+
 namespace z8model {
+
+double ConvertedValue(double v) {
+  // A host or a chunk's float can carry any value. Far beyond anything stored or sent (0..1,
+  // 255/127 at most), the conversions see a bounded one, so that no level or coefficient
+  // overflows into the voices and the delay.
+  return std::clamp(v, -kMaxConvertedValue, kMaxConvertedValue);
+}
+
+int32_t VoiceCountOf(double v) {
+  return TruncToInt(v < 1.0 ? 1.0 : v, 1, kMaxVoices);
+}
 
 double TruncClamped(double x, double lo, double hi) {
   if (!(x >= lo)) return std::trunc(lo);  // also NaN

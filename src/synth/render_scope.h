@@ -9,12 +9,9 @@
 
 class Z8;
 
-// Message of the user-interface note queue that sets the voice count (data1 = the count).
-constexpr uint8_t kUiSetVoiceCount = 0xFF;
-
 // True while the calling thread is inside Z8::process or Z8::processReplacing.
 inline bool Z8InRenderCall() {
-  return tZ8OnAudioThread;
+  return Z8OnAudioThread();
 }
 
 // Marks the calling thread as the audio thread and sets flush-to-zero and denormals-are-zero
@@ -31,7 +28,8 @@ class Z8RenderScope {
   Z8AudioThreadScope audioThread_;
 };
 
-// Notes and voice-count changes from the user-interface thread, then its outgoing MIDI.
+// The changes the host made on its other threads since the last block, the notes of the
+// user-interface thread, then its outgoing MIDI.
 void Z8DrainUiQueues(Z8& z);
 
 // Queues one outgoing message on the audio thread (the 128-message queue of the block).

@@ -252,6 +252,19 @@ void Z8::SetNumVoices(int32_t count) {
   suspend();
 }
 
+void Z8::ApplyVoiceCount(int32_t count, uint32_t changes) {
+  const bool changedBetween = changes != engineVoiceCountChanges;
+  engineVoiceCountChanges = changes;
+  if (count == numVoices && changedBetween) {
+    // The count changed and came back before the engine took it: the held notes end, as they
+    // did when each change reached the engine.
+    sustainPedal = 0;
+    suspend();
+    return;
+  }
+  SetNumVoices(count);
+}
+
 void Z8::AllNotesOff() {
   if (engine == nullptr) return;
   for (int32_t k = 0; k < kMaxVoices; ++k) {

@@ -229,10 +229,8 @@ TEST(MidiInput, NotesFromTheUserInterfaceThreadPlayAtTheNextBlock) {
   z8render::Render(*z, 1, 1, {});
   EXPECT_EQ(VoicesHolding(*z, 64), 1);
   z->PostUiMidi(0x80, 64, 0);
-  z->PostUiMidi(kUiSetVoiceCount, 8, 0);
   z8render::Render(*z, 1, 1, {});
   EXPECT_EQ(VoicesHolding(*z, 64), 0);
-  EXPECT_EQ(z->numVoices, 8);
 }
 
 }  // namespace

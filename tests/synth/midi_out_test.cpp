@@ -111,6 +111,30 @@ TEST(MidiOutput, TwoThreadsNeitherLoseNorRepeatMessages) {
   }
 }
 
+// Outgoing MIDI that the editor made waits for the next block; when the host stops rendering
+// first, it is dropped with the block's own queue rather than sent after the next resume. The
+// engine's own suspend of a voice-count change keeps it.
+TEST(MidiOutput, TheHostsSuspendDropsWhatTheEditorMade) {
+  enum class Then { kNothing, kHostSuspends, kVoiceCountChanges };
+  const struct {
+    Then then;
+    size_t sent;
+  } cases[] = {{Then::kNothing, 1u}, {Then::kHostSuspends, 0u}, {Then::kVoiceCountChanges, 1u}};
+  for (const auto& c : cases) {
+    auto z = z8render::MakeScripted();
+    z->dispatcher(effMainsChanged, 0, 1, nullptr, 0.0f);
+    z->SendMidiOut(0x90, 60, 100);
+    if (c.then == Then::kHostSuspends) {
+      z->dispatcher(effMainsChanged, 0, 0, nullptr, 0.0f);
+      z->dispatcher(effMainsChanged, 0, 1, nullptr, 0.0f);
+    } else if (c.then == Then::kVoiceCountChanges) {
+      z->setParameter(68, 9.0f);
+    }
+    z8render::Render(*z, 16, 16, {});
+    EXPECT_EQ(AllSent().size(), c.sent) << static_cast<int>(c.then);
+  }
+}
+
 TEST(MidiOutput, InsideTheRenderCallMessagesJoinThisBlock) {
   auto z = z8render::MakeScripted();
   {

@@ -50,7 +50,8 @@ TEST(RenderAllocations, NoneWhileRendering) {
   z8render::gHost.record = false;
 
   // Everything a block can meet: notes, controllers, pitch bend, pedals, a program change, notes
-  // and outgoing MIDI from the user-interface thread.
+  // and outgoing MIDI from the user-interface thread, parameters, a program, a sample rate and
+  // tuning changed on another thread.
   constexpr int32_t kBlock = 256;
   VstMidiEvent records[40] = {};
   VstEvent* pointers[40];
@@ -75,10 +76,17 @@ TEST(RenderAllocations, NoneWhileRendering) {
   float* inputs[1] = {in.data()};
   float* outputs[2] = {left.data(), right.data()};
 
+  // The host renders: changes made outside the render call wait for the next block.
+  z->dispatcher(effMainsChanged, 0, 1, nullptr, 0.0f);
   int64_t during = 0;
   for (int block = 0; block < 20; ++block) {
     z->PostUiMidi(0x90, 30 + block, 90);
     z->SendMidiOut(0xB0, 20, block);
+    z->setParameter(57, static_cast<float>(block % 4) / 3.0f);
+    z->setSampleRate(block % 2 == 0 ? 48000.0f : 44100.0f);
+    z->SetNoteClassTuning(block % 12, 0.1f);
+    z->setProgram(block * 5);
+    z->setParameter(14, 0.4f);
     const int64_t before = gAllocations.load();
     z->processEvents(reinterpret_cast<VstEvents*>(&list));
     z->processReplacing(inputs, outputs, kBlock);
