@@ -11,6 +11,7 @@
 #include "plugin/z8program.h"
 #include "plugin/z8ui_flags.h"
 #include "synth/spsc_queue.h"
+#include "synth/voice_bank.h"
 #include "synth/z8engine_state.h"
 #include "vst/audioeffect.h"
 
@@ -20,8 +21,8 @@ class TInOut;
 
 constexpr int32_t kNumPrograms = 512;
 constexpr int32_t kNumHostParams = 65;
-constexpr int32_t kNumParamValues = 68;    // 0..65 panel, 66 spare, 67 reference tone
-constexpr int32_t kNumStoredParams = 66;   // values kept in a program
+constexpr int32_t kNumParamValues = 68;   // 0..65 panel, 66 spare, 67 reference tone
+constexpr int32_t kNumStoredParams = 66;  // values kept in a program
 constexpr int32_t kNumControllerFunctions = 128;
 constexpr int32_t kMidiOutCapacity = 128;
 constexpr int32_t kNoEventFrame = 999999999;
@@ -91,6 +92,9 @@ class Z8 : public AudioEffectX {
   void InitEngine();
   void UpdateRateCoefficients(float rate);
   float Exp2Lookup(float x) const;
+  // Steps the voices on `path` from the next block on; false (and no change) when this build
+  // or processor cannot run it.
+  bool SelectVoicePath(Z8VoicePath path);
 
   // --- Parameter model: global path ---
   void UpdateDelayTaps();
@@ -170,6 +174,8 @@ class Z8 : public AudioEffectX {
   Z8EngineState* engineBlock = nullptr;
   Z8Voice** voiceTable = nullptr;
   Z8EngineState* engine = nullptr;
+  Z8VoiceBank* voiceBank = nullptr;  // the sounding voices' state while the voices are stepped
+  Z8BankStep bankStep = nullptr;     // the bank's step; null: Z8RenderVoice on each record
   float* exp2Slope = nullptr;
   float* exp2Table = nullptr;
   float* delayLine = nullptr;

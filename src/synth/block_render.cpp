@@ -200,10 +200,23 @@ inline float StepRefTone(Z8EngineState& e) {
   return e.refToneState;
 }
 
-// One output sample. A non-finite input sample counts as 0.
+// The global terms of one sample that the bank step reads, formed as the scalar step forms them.
+inline Z8BankInputs BankInputs(const Z8EngineState& e, const Z8SampleInputs& in) {
+  Z8BankInputs b;
+  b.wheelMod = in.wheelMod;
+  b.oscAFreqMod = e.wheelModOscAFreq * in.wheelMod;
+  b.oscAWidthBase = in.wheelMod * e.wheelModOscAPw + e.oscAPulseWidth;
+  b.oscBWidthIn = static_cast<float>(e.wheelModOscBPw * in.wheelMod + e.oscBPulseWidth);
+  b.noiseAndInput = in.noise * e.mixNoise + in.extIn;
+  return b;
+}
+
+// One output sample. A non-finite input sample counts as 0. With a bank step the voices'
+// state is in the bank: the control tick works on the records, so the bank is written back
+// before it and loaded again after it.
 template <bool kAccumulate>
-inline void RenderSample(Z8& z, Z8EngineState& e, int32_t voices, float input, float* outL,
-                         float* outR) {
+inline void RenderSample(Z8& z, Z8EngineState& e, Z8BankStep step, int32_t voices, float input,
+                         float* outL, float* outR) {
   // 1.-3. LFO, noise, wheel modulation.
   const float L = StepLfo(e);
   Z8SampleInputs in;
@@ -214,7 +227,9 @@ inline void RenderSample(Z8& z, Z8EngineState& e, int32_t voices, float input, f
   e.controlCounter -= 1;
   if (e.controlCounter <= 0) {
     e.controlCounter = 44;
+    if (step) Z8StoreVoiceBank(*z.voiceBank, e);
     Z8TickVoices(z, in.wheelMod);
+    if (step) Z8LoadVoiceBank(*z.voiceBank, e, voices);
     if (e.delayOn != 0) AimDelayTaps(e);
   }
 
@@ -222,10 +237,14 @@ inline void RenderSample(Z8& z, Z8EngineState& e, int32_t voices, float input, f
   if (!std::isfinite(input)) input = 0.0f;
   in.extIn = input * e.mixExtIn;
   const float prev = e.voiceSum;
-  e.voiceSum = 0.0f;
-  for (int32_t k = 0; k < voices; ++k) {
-    Z8Voice& v = e.voices[k];
-    if (v.active != 0) Z8RenderVoice(e, v, in);
+  if (step) {
+    e.voiceSum = step(*z.voiceBank, e, BankInputs(e, in));
+  } else {
+    e.voiceSum = 0.0f;
+    for (int32_t k = 0; k < voices; ++k) {
+      Z8Voice& v = e.voices[k];
+      if (v.active != 0) Z8RenderVoice(e, v, in);
+    }
   }
 
   // 7.-9. Pre-emphasis, gain ramps, dry signal.
@@ -284,6 +303,7 @@ void RenderBlock(Z8& z, float** inputs, float** outputs, int32_t sampleFrames) {
     return;
   }
   Z8EngineState& e = *z.engine;
+  const Z8BankStep step = z.voiceBank != nullptr ? z.bankStep : nullptr;
 
   Z8DrainUiQueues(z);
   SyncToHostTempo(z);
@@ -299,10 +319,12 @@ void RenderBlock(Z8& z, float** inputs, float** outputs, int32_t sampleFrames) {
       if (MidiPending(z)) stop = z.nextEventFrame < frames - 1 ? z.nextEventFrame : frames - 1;
       const int32_t voices =
           z.numVoices < 0 ? 0 : (z.numVoices > kMaxVoices ? kMaxVoices : z.numVoices);
+      if (step) Z8LoadVoiceBank(*z.voiceBank, e, voices);
       for (; i < stop; ++i) {
-        RenderSample<kAccumulate>(z, e, voices, in ? in[i] : 0.0f, outL ? outL + i : nullptr,
+        RenderSample<kAccumulate>(z, e, step, voices, in ? in[i] : 0.0f, outL ? outL + i : nullptr,
                                   outR ? outR + i : nullptr);
       }
+      if (step) Z8StoreVoiceBank(*z.voiceBank, e);
       if (i >= frames) break;
       z.ProcessMidiUntil(i == frames - 1 ? std::numeric_limits<int32_t>::max() : i);
     }
