@@ -200,17 +200,6 @@ inline float StepRefTone(Z8EngineState& e) {
   return e.refToneState;
 }
 
-// The global terms of one sample that the bank step reads, formed as the scalar step forms them.
-inline Z8BankInputs BankInputs(const Z8EngineState& e, const Z8SampleInputs& in) {
-  Z8BankInputs b;
-  b.wheelMod = in.wheelMod;
-  b.oscAFreqMod = e.wheelModOscAFreq * in.wheelMod;
-  b.oscAWidthBase = in.wheelMod * e.wheelModOscAPw + e.oscAPulseWidth;
-  b.oscBWidthIn = static_cast<float>(e.wheelModOscBPw * in.wheelMod + e.oscBPulseWidth);
-  b.noiseAndInput = in.noise * e.mixNoise + in.extIn;
-  return b;
-}
-
 // One output sample. A non-finite input sample counts as 0. With a bank step the voices'
 // state is in the bank: the control tick works on the records, so the bank is written back
 // before it and loaded again after it.
@@ -238,7 +227,7 @@ inline void RenderSample(Z8& z, Z8EngineState& e, Z8BankStep step, int32_t voice
   in.extIn = input * e.mixExtIn;
   const float prev = e.voiceSum;
   if (step) {
-    e.voiceSum = step(*z.voiceBank, e, BankInputs(e, in));
+    e.voiceSum = step(*z.voiceBank, e, Z8MakeBankInputs(e, in.wheelMod, in.noise, in.extIn));
   } else {
     e.voiceSum = 0.0f;
     for (int32_t k = 0; k < voices; ++k) {

@@ -6,6 +6,16 @@
 #include <cstring>
 #include <initializer_list>
 
+Z8BankInputs Z8MakeBankInputs(const Z8EngineState& e, double wheelMod, float noise, float extIn) {
+  Z8BankInputs b;
+  b.wheelMod = wheelMod;
+  b.oscAFreqMod = e.wheelModOscAFreq * wheelMod;
+  b.oscAWidthBase = wheelMod * e.wheelModOscAPw + e.oscAPulseWidth;
+  b.oscBWidthIn = static_cast<float>(e.wheelModOscBPw * wheelMod + e.oscBPulseWidth);
+  b.noiseAndInput = noise * e.mixNoise + extIn;
+  return b;
+}
+
 void Z8LoadVoiceBank(Z8VoiceBank& b, const Z8EngineState& e, int32_t voices) {
   int32_t n = 0;
   for (int32_t k = 0; k < voices; ++k) {

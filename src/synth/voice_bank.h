@@ -75,6 +75,9 @@ struct Z8VoiceBank {
 // One sample of every voice in the bank; answers the voice sum, the voices added in order.
 using Z8BankStep = float (*)(Z8VoiceBank& bank, const Z8EngineState& e, const Z8BankInputs& in);
 
+// The bank inputs of one sample from the wheel-mod signal, the noise and the input term.
+Z8BankInputs Z8MakeBankInputs(const Z8EngineState& e, double wheelMod, float noise, float extIn);
+
 // Packs the active voices below `voices` into the bank.
 void Z8LoadVoiceBank(Z8VoiceBank& bank, const Z8EngineState& e, int32_t voices);
 // Writes the bank's state back into the voice records.
