@@ -200,43 +200,30 @@ inline float StepRefTone(Z8EngineState& e) {
   return e.refToneState;
 }
 
-// One output sample. A non-finite input sample counts as 0. With a bank step the voices'
-// state is in the bank: the control tick works on the records, so the bank is written back
-// before it and loaded again after it.
-template <bool kAccumulate>
-inline void RenderSample(Z8& z, Z8EngineState& e, Z8BankStep step, int32_t voices, float input,
-                         float* outL, float* outR) {
-  // 1.-3. LFO, noise, wheel modulation.
+// Steps 1.-5. of one sample: LFO, noise, wheel modulation, the control tick when it falls in
+// this sample, and the input term. A non-finite input sample counts as 0.
+inline Z8SampleInputs StepGlobals(Z8& z, Z8EngineState& e, float input) {
   const float L = StepLfo(e);
   Z8SampleInputs in;
   in.noise = StepNoise(e);
   in.wheelMod = ((static_cast<double>(e.noiseSmooth) - L) * e.wheelModMix + L) * e.modWheel;
 
-  // 4. Control tick.
   e.controlCounter -= 1;
   if (e.controlCounter <= 0) {
     e.controlCounter = 44;
-    if (step) Z8StoreVoiceBank(*z.voiceBank, e);
     Z8TickVoices(z, in.wheelMod);
-    if (step) Z8LoadVoiceBank(*z.voiceBank, e, voices);
     if (e.delayOn != 0) AimDelayTaps(e);
   }
 
-  // 5.-6. Voices.
   if (!std::isfinite(input)) input = 0.0f;
   in.extIn = input * e.mixExtIn;
-  const float prev = e.voiceSum;
-  if (step) {
-    e.voiceSum = step(*z.voiceBank, e, Z8MakeBankInputs(e, in.wheelMod, in.noise, in.extIn));
-  } else {
-    e.voiceSum = 0.0f;
-    for (int32_t k = 0; k < voices; ++k) {
-      Z8Voice& v = e.voices[k];
-      if (v.active != 0) Z8RenderVoice(e, v, in);
-    }
-  }
+  return in;
+}
 
-  // 7.-9. Pre-emphasis, gain ramps, dry signal.
+// Steps 7.-12. of one sample, after the voices have left their sum in voiceSum: pre-emphasis
+// with the previous sum, gain ramps, delay, reference tone, output.
+template <bool kAccumulate>
+inline void StepBus(Z8& z, Z8EngineState& e, float prev, float* outL, float* outR) {
   const float s = e.voiceSum + prev * -0.09f;
   if (e.rampCount > 0) {
     e.rampCount -= 1;
@@ -247,13 +234,11 @@ inline void RenderSample(Z8& z, Z8EngineState& e, Z8BankStep step, int32_t voice
   }
   float dry = e.dryGain * s;
 
-  // 10.-11. Delay and reference tone.
   float wetL = 0.0f;
   float wetR = 0.0f;
   if (e.delayOn != 0) StepDelay(e, z.delayLine, s, wetL, wetR);
   if (e.refToneOn != 0) dry += StepRefTone(e);
 
-  // 12. Output.
   const float left = (dry + wetL) * e.outputGain;
   const float right = (wetR + dry) * e.outputGain;
   if (kAccumulate) {
@@ -262,6 +247,51 @@ inline void RenderSample(Z8& z, Z8EngineState& e, Z8BankStep step, int32_t voice
   } else {
     if (outL) *outL = left;
     if (outR) *outR = right;
+  }
+}
+
+// One output sample with the scalar step on each active voice record, in index order.
+template <bool kAccumulate>
+inline void RenderSample(Z8& z, Z8EngineState& e, int32_t voices, float input, float* outL,
+                         float* outR) {
+  const Z8SampleInputs in = StepGlobals(z, e, input);
+  const float prev = e.voiceSum;
+  e.voiceSum = 0.0f;
+  for (int32_t k = 0; k < voices; ++k) {
+    Z8Voice& v = e.voices[k];
+    if (v.active != 0) Z8RenderVoice(e, v, in);
+  }
+  StepBus<kAccumulate>(z, e, prev, outL, outR);
+}
+
+// The samples from the current one up to the next control tick (the current sample may hold
+// one), at most the bank's span and `left`.
+inline int32_t SamplesBeforeNextTick(const Z8EngineState& e, int32_t left) {
+  const int32_t untilTick = e.controlCounter - 1 <= 0 ? 44 : e.controlCounter - 1;
+  const int32_t n = untilTick < kMaxBankSpan ? untilTick : kMaxBankSpan;
+  return n < left ? n : left;
+}
+
+// `frames` samples in which no event and no control tick falls, except a tick in the first.
+// The global signals of every sample come first (the tick works on the voice records, which
+// are up to date here), then the voices of all samples in the bank, then the bus sample by
+// sample. No pass reads what a later pass writes, so every value is the one the sample-by-
+// sample order gives.
+template <bool kAccumulate>
+void RenderSpan(Z8& z, Z8EngineState& e, Z8BankStep step, int32_t voices, const float* in,
+                float* outL, float* outR, int32_t frames) {
+  Z8VoiceBank& bank = *z.voiceBank;
+  for (int32_t s = 0; s < frames; ++s) {
+    const Z8SampleInputs g = StepGlobals(z, e, in ? in[s] : 0.0f);
+    bank.spanInputs[s] = Z8MakeBankInputs(e, g.wheelMod, g.noise, g.extIn);
+  }
+  Z8LoadVoiceBank(bank, e, voices);
+  step(bank, e, bank.spanInputs, frames, bank.spanSums);
+  Z8StoreVoiceBank(bank, e);
+  for (int32_t s = 0; s < frames; ++s) {
+    const float prev = e.voiceSum;
+    e.voiceSum = bank.spanSums[s];
+    StepBus<kAccumulate>(z, e, prev, outL ? outL + s : nullptr, outR ? outR + s : nullptr);
   }
 }
 
@@ -308,12 +338,18 @@ void RenderBlock(Z8& z, float** inputs, float** outputs, int32_t sampleFrames) {
       if (MidiPending(z)) stop = z.nextEventFrame < frames - 1 ? z.nextEventFrame : frames - 1;
       const int32_t voices =
           z.numVoices < 0 ? 0 : (z.numVoices > kMaxVoices ? kMaxVoices : z.numVoices);
-      if (step) Z8LoadVoiceBank(*z.voiceBank, e, voices);
+      if (step) {
+        while (i < stop) {
+          const int32_t n = SamplesBeforeNextTick(e, stop - i);
+          RenderSpan<kAccumulate>(z, e, step, voices, in ? in + i : nullptr,
+                                  outL ? outL + i : nullptr, outR ? outR + i : nullptr, n);
+          i += n;
+        }
+      }
       for (; i < stop; ++i) {
-        RenderSample<kAccumulate>(z, e, step, voices, in ? in[i] : 0.0f, outL ? outL + i : nullptr,
+        RenderSample<kAccumulate>(z, e, voices, in ? in[i] : 0.0f, outL ? outL + i : nullptr,
                                   outR ? outR + i : nullptr);
       }
-      if (step) Z8StoreVoiceBank(*z.voiceBank, e);
       if (i >= frames) break;
       z.ProcessMidiUntil(i == frames - 1 ? std::numeric_limits<int32_t>::max() : i);
     }

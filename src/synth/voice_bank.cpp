@@ -16,6 +16,45 @@ Z8BankInputs Z8MakeBankInputs(const Z8EngineState& e, double wheelMod, float noi
   return b;
 }
 
+namespace {
+
+void ClearLane(Z8VoiceBank& b, int32_t n) {
+  for (float* field : {b.ampLevel,
+                       b.ampTarget,
+                       b.ampRemainder,
+                       b.ampCoef,
+                       b.filterEnvLevel,
+                       b.filterEnvTarget,
+                       b.filterEnvRemainder,
+                       b.filterEnvCoef,
+                       b.oscBPhase,
+                       b.oscBWidth,
+                       b.oscAPhase,
+                       b.oscAWidth,
+                       b.band1,
+                       b.low1,
+                       b.band2,
+                       b.low2,
+                       b.resonanceFeedback,
+                       b.dcState,
+                       b.ampPeak,
+                       b.ampAttackStep,
+                       b.ampDecayTarget,
+                       b.ampDecayRemainder,
+                       b.filterEnvPeak,
+                       b.filterEnvAttackStep,
+                       b.filterDecayTarget,
+                       b.filterDecayRemainder,
+                       b.analogEnvScale,
+                       b.cutoffHz}) {
+    field[n] = 0.0f;
+  }
+  for (int32_t* field : {b.ampStage, b.filterEnvStage, b.oscBHalf, b.oscAHalf}) field[n] = 0;
+  for (double* field : {b.oscBFreqMod, b.oscBHz, b.oscAHz}) field[n] = 0.0;
+}
+
+}  // namespace
+
 void Z8LoadVoiceBank(Z8VoiceBank& b, const Z8EngineState& e, int32_t voices) {
   int32_t n = 0;
   for (int32_t k = 0; k < voices; ++k) {
@@ -61,6 +100,9 @@ void Z8LoadVoiceBank(Z8VoiceBank& b, const Z8EngineState& e, int32_t voices) {
     ++n;
   }
   b.count = n;
+  // The lanes after the last voice of a group are stepped too: all zero, their oscillators
+  // stand still, so they take no edge branch and never send a group down the rare paths.
+  for (; n < kMaxVoices && n % 8 != 0; ++n) ClearLane(b, n);
 }
 
 void Z8StoreVoiceBank(const Z8VoiceBank& b, Z8EngineState& e) {

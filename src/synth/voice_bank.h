@@ -28,6 +28,9 @@ struct Z8BankInputs {
   float noiseAndInput;   // N * mixNoise + X
 };
 
+// The most samples the bank steps in one go.
+constexpr int32_t kMaxBankSpan = 48;
+
 struct Z8VoiceBank {
   int32_t count;              // voices in the bank
   int32_t voice[kMaxVoices];  // record index of each lane, ascending
@@ -70,10 +73,21 @@ struct Z8VoiceBank {
   double oscBFreqMod[kMaxVoices];  // wheelModOscBFreq * oscBHz (a float product)
   double oscBHz[kMaxVoices];
   double oscAHz[kMaxVoices];
+
+  // Between the passes over the samples of a stretch: each lane's mixer output (then its
+  // contribution to the voice sum), filter frequency and amplifier level, sample by sample.
+  float spanMix[kMaxBankSpan][kMaxVoices];
+  float spanFreq[kMaxBankSpan][kMaxVoices];
+  float spanAmp[kMaxBankSpan][kMaxVoices];
+  // The inputs and the voice sums of the samples of a stretch.
+  Z8BankInputs spanInputs[kMaxBankSpan];
+  float spanSums[kMaxBankSpan];
 };
 
-// One sample of every voice in the bank; answers the voice sum, the voices added in order.
-using Z8BankStep = float (*)(Z8VoiceBank& bank, const Z8EngineState& e, const Z8BankInputs& in);
+// `frames` samples (at most kMaxBankSpan) of every voice in the bank, with the inputs of each
+// sample; writes each sample's voice sum, the voices added in order.
+using Z8BankStep = void (*)(Z8VoiceBank& bank, const Z8EngineState& e, const Z8BankInputs* in,
+                            int32_t frames, float* sums);
 
 // The bank inputs of one sample from the wheel-mod signal, the noise and the input term.
 Z8BankInputs Z8MakeBankInputs(const Z8EngineState& e, double wheelMod, float noise, float extIn);

@@ -66,8 +66,9 @@ struct Avx2 {
   }
 };
 
-float StepAvx2(Z8VoiceBank& bank, const Z8EngineState& e, const Z8BankInputs& in) {
-  return Z8Lanes<Avx2>::Step(bank, e, in);
+void StepAvx2(Z8VoiceBank& bank, const Z8EngineState& e, const Z8BankInputs* in, int32_t frames,
+              float* sums) {
+  Z8Lanes<Avx2>::Span(bank, e, in, frames, sums);
 }
 
 }  // namespace

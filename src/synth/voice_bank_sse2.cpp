@@ -58,8 +58,9 @@ struct Sse2 {
   }
 };
 
-float StepSse2(Z8VoiceBank& bank, const Z8EngineState& e, const Z8BankInputs& in) {
-  return Z8Lanes<Sse2>::Step(bank, e, in);
+void StepSse2(Z8VoiceBank& bank, const Z8EngineState& e, const Z8BankInputs* in, int32_t frames,
+              float* sums) {
+  Z8Lanes<Sse2>::Span(bank, e, in, frames, sums);
 }
 
 }  // namespace
