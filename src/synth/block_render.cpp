@@ -264,6 +264,15 @@ inline void RenderSample(Z8& z, Z8EngineState& e, int32_t voices, float input, f
   StepBus<kAccumulate>(z, e, prev, outL, outR);
 }
 
+// True when so few voices sound that the scalar step, which does one voice's work where the
+// bank does a whole group's, is the faster of the two.
+inline bool FewVoicesSound(const Z8EngineState& e, int32_t voices) {
+  constexpr int32_t kFewVoices = 2;
+  int32_t active = 0;
+  for (int32_t k = 0; k < voices; ++k) active += e.voices[k].active != 0 ? 1 : 0;
+  return active <= kFewVoices;
+}
+
 // The samples from the current one up to the next control tick (the current sample may hold
 // one), at most the bank's span and `left`.
 inline int32_t SamplesBeforeNextTick(const Z8EngineState& e, int32_t left) {
@@ -338,9 +347,14 @@ void RenderBlock(Z8& z, float** inputs, float** outputs, int32_t sampleFrames) {
       if (MidiPending(z)) stop = z.nextEventFrame < frames - 1 ? z.nextEventFrame : frames - 1;
       const int32_t voices =
           z.numVoices < 0 ? 0 : (z.numVoices > kMaxVoices ? kMaxVoices : z.numVoices);
-      if (step) {
-        while (i < stop) {
-          const int32_t n = SamplesBeforeNextTick(e, stop - i);
+      while (step && i < stop) {
+        const int32_t n = SamplesBeforeNextTick(e, stop - i);
+        if (FewVoicesSound(e, voices)) {
+          for (const int32_t end = i + n; i < end; ++i) {
+            RenderSample<kAccumulate>(z, e, voices, in ? in[i] : 0.0f, outL ? outL + i : nullptr,
+                                      outR ? outR + i : nullptr);
+          }
+        } else {
           RenderSpan<kAccumulate>(z, e, step, voices, in ? in + i : nullptr,
                                   outL ? outL + i : nullptr, outR ? outR + i : nullptr, n);
           i += n;

@@ -119,7 +119,7 @@ TEST(Z8hostCli, BenchQuickPrintsEveryScenario) {
   ASSERT_EQ(run.status, 0) << run.output;
   int rows = 0;
   for (size_t at = 0; (at = run.output.find("x ", at)) != std::string::npos; ++at) ++rows;
-  EXPECT_EQ(rows, 2 * 3 * 3 * 2) << run.output;  // patches x voices x blocks x rates
+  EXPECT_EQ(rows, 2 * 3 * 3 * 3) << run.output;  // patches x voices x blocks x rates
   EXPECT_TRUE(Contains(run.output, "ns/voice-sample"));
 }
 
