@@ -150,25 +150,32 @@ inline void AimDelayTaps(Z8EngineState& e) {
 }
 
 // The delay of one sample: input filters, the write, four interpolated taps. Answers the wet
-// signal of both channels.
+// signal of both channels. The taps' delays are worked on in locals: the line cannot alias
+// them there, so its write does not force them to be read again.
 inline void StepDelay(Z8EngineState& e, float* line, float s, float& wetL, float& wetR) {
   const float a = s + e.delayTapSum * e.feedbackGain - e.delayHighPassState;
   e.delayHighPassState = (e.delayHighPassState + 0.000000000001f) + e.delayHighPassCoef * a;
-  e.delayLowPassState += (a - e.delayLowPassState) * e.delayLowPassCoef;
-  for (int k = 0; k < 4; ++k) e.tapDelay[k] += e.tapDelayStep[k];
+  const float low = e.delayLowPassState + (a - e.delayLowPassState) * e.delayLowPassCoef;
+  e.delayLowPassState = low;
+  float delay[4];
+  for (int k = 0; k < 4; ++k) {
+    delay[k] = e.tapDelay[k] + e.tapDelayStep[k];
+    e.tapDelay[k] = delay[k];
+  }
+  const float wetGain = e.wetGain;
   const int32_t write = e.delayWriteIndex & kDelayMask;
-  line[write] = e.delayLowPassState;
+  e.delayWriteIndex = (write + 1) & kDelayMask;
+  line[write] = low;
   float t[4];
   for (int k = 0; k < 4; ++k) {
-    const int32_t n = TapIndex(e.tapDelay[k]);
+    const int32_t n = TapIndex(delay[k]);
     const float A = line[(write - n) & kDelayMask];
     const float B = line[(write - n - 1) & kDelayMask];
-    t[k] = A + (B - A) * TapFraction(e.tapDelay[k], n);
+    t[k] = A + (B - A) * TapFraction(delay[k], n);
   }
-  e.delayWriteIndex = (write + 1) & kDelayMask;
   e.delayTapSum = t[0] + t[1] + t[2] + t[3];
-  wetL = (0.75f * t[0] + 0.25f * t[1] + t[2]) * e.wetGain;
-  wetR = (0.25f * t[0] + 0.75f * t[1] + t[3]) * e.wetGain;
+  wetL = (0.75f * t[0] + 0.25f * t[1] + t[2]) * wetGain;
+  wetR = (0.25f * t[0] + 0.75f * t[1] + t[3]) * wetGain;
 }
 
 // The 440 Hz reference tone: a square wave of +-0.83 with averaged edges, low-passed.

@@ -41,10 +41,17 @@ struct Z8Lanes {
                     const float* peak, const float* attackStep, const float* decayTarget,
                     const float* decayRemainder, float decayCoef) {
     const F attack = V::IsZero(V::LoadBits(stage));
-    const F lvl = V::Load(level);
     const F rem = V::Load(remainder);
     const F k = V::Load(coef);
     const F tgt = V::Load(target);
+    if (!V::Any(attack)) {  // every lane decays or releases: the usual case
+      const F decayed = V::Mul(rem, k);
+      const F out = V::Add(tgt, decayed);
+      V::Store(remainder, decayed);
+      V::Store(level, out);
+      return out;
+    }
+    const F lvl = V::Load(level);
     const F top = V::Load(peak);
     const F rising = V::Add(lvl, V::Load(attackStep));
     const F over = V::And(attack, V::Gt(rising, top));
@@ -227,70 +234,64 @@ struct Z8Lanes {
     V::Store(b.spanAmp[s] + g, ampLevel);
   }
 
-  // Steps 8.-12. for `frames` samples of the lanes from `g` on, the filter state held in
-  // registers: the loop-carried chain of the voice step. Replaces each mixer output with the
-  // lane's contribution to the voice sum.
-  static void StepFilters(Z8VoiceBank& b, const Z8EngineState& e, int32_t g, int32_t frames) {
+  // Steps 8.-12. for one sample of the lanes from `g` on: the loop-carried chain of the voice
+  // step. Replaces the lanes' mixer output with their contribution to the voice sum.
+  static void StepFilters(Z8VoiceBank& b, const Z8EngineState& e, int32_t g, int32_t s) {
     const F zero = V::Set(0.0f);
-    const F limit1 = V::Set(e.filterCoefLimit1);
-    const F limit2 = V::Set(e.filterCoefLimit2);
-    const F damping = V::Set(e.filterDamping);
-    const F gain2 = V::Set(e.filterGain2);
-    const F dcCoef = V::Set(e.dcBlockCoef);
     const F k1 = V::Set(0.13335f);
     const F k2 = V::Set(0.01666875f);
+
+    // 7. Stage coefficients.
+    const F w = V::Load(b.spanFreq[s] + g);
+    const F limit1 = V::Set(e.filterCoefLimit1);
+    const F limit2 = V::Set(e.filterCoefLimit2);
+    const F negative = V::Lt(w, zero);
+    const F within2 = V::Le(w, limit2);
+    const F c2 = Select(negative, zero, Select(within2, w, limit2));
+    const F c1 = Select(negative, zero, Select(within2, w, Select(V::Gt(w, limit1), limit1, w)));
+
+    // 8.-9. Filter stages.
     F band1 = V::Load(b.band1 + g);
     F low1 = V::Load(b.low1 + g);
     F band2 = V::Load(b.band2 + g);
     F low2 = V::Load(b.low2 + g);
-    F feedback = V::Load(b.resonanceFeedback + g);
-    F dcState = V::Load(b.dcState + g);
-    for (int32_t s = 0; s < frames; ++s) {
-      // 7. Stage coefficients.
-      const F w = V::Load(b.spanFreq[s] + g);
-      const F negative = V::Lt(w, zero);
-      const F within2 = V::Le(w, limit2);
-      const F c2 = Select(negative, zero, Select(within2, w, limit2));
-      const F c1 = Select(negative, zero, Select(within2, w, Select(V::Gt(w, limit1), limit1, w)));
-
-      // 8.-9. Filter stages.
-      const F h =
-          V::Sub(V::Sub(V::Load(b.spanMix[s] + g), feedback), V::Add(V::Mul(band1, damping), low1));
-      band1 = V::Add(band1, V::Mul(c1, h));
-      low1 = V::Add(V::Add(low1, V::Set(0.0000001f)), V::Mul(c1, band1));
-      const F h2 = V::Sub(V::Mul(V::Sub(low1, band2), gain2), low2);
-      band2 = V::Add(band2, V::Mul(c2, h2));
-      low2 = V::Add(low2, V::Mul(c2, band2));
-      const F y = low2;
-
-      // 10. Soft-clipped feedback.
-      F clipped = V::Set(-0.2667f);
-      clipped = Select(V::Gt(y, V::Set(-4.0f)), V::Mul(y, V::Add(k1, V::Mul(k2, y))), clipped);
-      clipped = Select(V::Gt(y, zero), V::Mul(y, V::Sub(k1, V::Mul(k2, y))), clipped);
-      feedback = Select(V::Ge(y, V::Set(4.0f)), V::Set(0.2667f), clipped);
-
-      // 11.-12. DC blocker and the inverted output.
-      const F dc = V::Sub(y, dcState);
-      dcState = V::Add(dcState, V::Mul(dcCoef, dc));
-      V::Store(b.spanMix[s] + g, V::Mul(V::Neg(V::Load(b.spanAmp[s] + g)), dc));
-    }
+    const F h = V::Sub(V::Sub(V::Load(b.spanMix[s] + g), V::Load(b.resonanceFeedback + g)),
+                       V::Add(V::Mul(band1, V::Set(e.filterDamping)), low1));
+    band1 = V::Add(band1, V::Mul(c1, h));
+    low1 = V::Add(V::Add(low1, V::Set(0.0000001f)), V::Mul(c1, band1));
+    const F h2 = V::Sub(V::Mul(V::Sub(low1, band2), V::Set(e.filterGain2)), low2);
+    band2 = V::Add(band2, V::Mul(c2, h2));
+    low2 = V::Add(low2, V::Mul(c2, band2));
+    const F y = low2;
     V::Store(b.band1 + g, band1);
     V::Store(b.low1 + g, low1);
     V::Store(b.band2 + g, band2);
     V::Store(b.low2 + g, low2);
+
+    // 10. Soft-clipped feedback.
+    F feedback = V::Set(-0.2667f);
+    feedback = Select(V::Gt(y, V::Set(-4.0f)), V::Mul(y, V::Add(k1, V::Mul(k2, y))), feedback);
+    feedback = Select(V::Gt(y, zero), V::Mul(y, V::Sub(k1, V::Mul(k2, y))), feedback);
+    feedback = Select(V::Ge(y, V::Set(4.0f)), V::Set(0.2667f), feedback);
     V::Store(b.resonanceFeedback + g, feedback);
-    V::Store(b.dcState + g, dcState);
+
+    // 11.-12. DC blocker and the inverted output.
+    const F dcState = V::Load(b.dcState + g);
+    const F dc = V::Sub(y, dcState);
+    V::Store(b.dcState + g, V::Add(dcState, V::Mul(V::Set(e.dcBlockCoef), dc)));
+    V::Store(b.spanMix[s] + g, V::Mul(V::Neg(V::Load(b.spanAmp[s] + g)), dc));
   }
 
-  // `frames` samples of every voice in the bank: the sources of each group sample by sample,
-  // then its filters, then each sample's voice sum with the voices added in order.
+  // `frames` samples of every voice in the bank: first the sources of every group sample by
+  // sample, then the filters (the groups' chains side by side) and each sample's voice sum with
+  // the voices added in order.
   static void Span(Z8VoiceBank& b, const Z8EngineState& e, const Z8BankInputs* in, int32_t frames,
                    float* sums) {
-    for (int32_t g = 0; g < b.count; g += V::kWidth) {
-      for (int32_t s = 0; s < frames; ++s) StepSources(b, e, in[s], g, s);
-      StepFilters(b, e, g, frames);
+    for (int32_t s = 0; s < frames; ++s) {
+      for (int32_t g = 0; g < b.count; g += V::kWidth) StepSources(b, e, in[s], g, s);
     }
     for (int32_t s = 0; s < frames; ++s) {
+      for (int32_t g = 0; g < b.count; g += V::kWidth) StepFilters(b, e, g, s);
       float sum = 0.0f;
       for (int32_t k = 0; k < b.count; ++k) sum += b.spanMix[s][k];
       sums[s] = sum;
