@@ -174,8 +174,8 @@ class Z8 : public AudioEffectX {
   Z8EngineState* engineBlock = nullptr;
   Z8Voice** voiceTable = nullptr;
   Z8EngineState* engine = nullptr;
-  Z8VoiceBank* voiceBank = nullptr;  // the sounding voices' state while the voices are stepped
-  Z8BankStep bankStep = nullptr;     // the bank's step; null: Z8RenderVoice on each record
+  Z8VoiceBank* voiceBank = nullptr;      // the sounding voices' state while the voices are stepped
+  const Z8BankStep* bankStep = nullptr;  // the bank's step; null: Z8RenderVoice on each record
   float* exp2Slope = nullptr;
   float* exp2Table = nullptr;
   float* delayLine = nullptr;

@@ -21,15 +21,15 @@ inline bool TapInLine(float delay) {
   return delay > -static_cast<float>(kDelayLineLength) &&
          delay < static_cast<float>(kDelayLineLength);
 }
-// Index of a delay tap: a delay that is not a finite number inside the line reads at 0, so no
-// conversion of a bad value reaches the index (the mask keeps every index inside the line).
-inline int32_t TapIndex(float delay) {
-  return TapInLine(delay) ? static_cast<int32_t>(delay) : 0;
-}
-// The interpolation weight between the two samples of a tap: a tap outside the line reads its
-// sample at 0 unweighted, so a runaway delay cannot scale the line's samples up.
-inline float TapFraction(float delay, int32_t n) {
-  return TapInLine(delay) ? delay - static_cast<float>(n) : 0.0f;
+// One interpolated tap. A delay that is not a finite number inside the line reads at 0 and
+// unweighted, so no conversion of a bad value reaches the index (the mask keeps every index
+// inside the line) and a runaway delay cannot scale the line's samples up.
+inline float ReadTap(const float* line, int32_t write, float delay) {
+  const bool inLine = TapInLine(delay);
+  const int32_t n = inLine ? static_cast<int32_t>(delay) : 0;
+  const float A = line[(write - n) & kDelayMask];
+  const float B = line[(write - n - 1) & kDelayMask];
+  return A + (B - A) * (inLine ? delay - static_cast<float>(n) : 0.0f);
 }
 
 // Advances and folds one tap's modulation phase; answers the triangle value m in -1..1.
@@ -166,16 +166,13 @@ inline void StepDelay(Z8EngineState& e, float* line, float s, float& wetL, float
   const int32_t write = e.delayWriteIndex & kDelayMask;
   e.delayWriteIndex = (write + 1) & kDelayMask;
   line[write] = low;
-  float t[4];
-  for (int k = 0; k < 4; ++k) {
-    const int32_t n = TapIndex(delay[k]);
-    const float A = line[(write - n) & kDelayMask];
-    const float B = line[(write - n - 1) & kDelayMask];
-    t[k] = A + (B - A) * TapFraction(delay[k], n);
-  }
-  e.delayTapSum = t[0] + t[1] + t[2] + t[3];
-  wetL = (0.75f * t[0] + 0.25f * t[1] + t[2]) * wetGain;
-  wetR = (0.25f * t[0] + 0.75f * t[1] + t[3]) * wetGain;
+  const float t0 = ReadTap(line, write, delay[0]);
+  const float t1 = ReadTap(line, write, delay[1]);
+  const float t2 = ReadTap(line, write, delay[2]);
+  const float t3 = ReadTap(line, write, delay[3]);
+  e.delayTapSum = t0 + t1 + t2 + t3;
+  wetL = (0.75f * t0 + 0.25f * t1 + t2) * wetGain;
+  wetR = (0.25f * t0 + 0.75f * t1 + t3) * wetGain;
 }
 
 // The 440 Hz reference tone: a square wave of +-0.83 with averaged edges, low-passed.
@@ -290,11 +287,11 @@ inline int32_t SamplesBeforeNextTick(const Z8EngineState& e, int32_t left) {
 
 // `frames` samples in which no event and no control tick falls, except a tick in the first.
 // The global signals of every sample come first (the tick works on the voice records, which
-// are up to date here), then the voices of all samples in the bank, then the bus sample by
-// sample. No pass reads what a later pass writes, so every value is the one the sample-by-
-// sample order gives.
+// are up to date here), then the voices' sources for all samples in the bank, then sample by
+// sample the voices' filters and the bus. No pass reads what a later pass writes, so every
+// value is the one the sample-by-sample order gives.
 template <bool kAccumulate>
-void RenderSpan(Z8& z, Z8EngineState& e, Z8BankStep step, int32_t voices, const float* in,
+void RenderSpan(Z8& z, Z8EngineState& e, const Z8BankStep& step, int32_t voices, const float* in,
                 float* outL, float* outR, int32_t frames) {
   Z8VoiceBank& bank = *z.voiceBank;
   for (int32_t s = 0; s < frames; ++s) {
@@ -302,13 +299,13 @@ void RenderSpan(Z8& z, Z8EngineState& e, Z8BankStep step, int32_t voices, const 
     bank.spanInputs[s] = Z8MakeBankInputs(e, g.wheelMod, g.noise, g.extIn);
   }
   Z8LoadVoiceBank(bank, e, voices);
-  step(bank, e, bank.spanInputs, frames, bank.spanSums);
-  Z8StoreVoiceBank(bank, e);
+  step.sources(bank, e, bank.spanInputs, frames);
   for (int32_t s = 0; s < frames; ++s) {
     const float prev = e.voiceSum;
-    e.voiceSum = bank.spanSums[s];
+    e.voiceSum = step.filters(bank, e, s);
     StepBus<kAccumulate>(z, e, prev, outL ? outL + s : nullptr, outR ? outR + s : nullptr);
   }
+  Z8StoreVoiceBank(bank, e);
 }
 
 // The host's event list is valid for one block only, also when the block ends in an error.
@@ -338,7 +335,7 @@ void RenderBlock(Z8& z, float** inputs, float** outputs, int32_t sampleFrames) {
     return;
   }
   Z8EngineState& e = *z.engine;
-  const Z8BankStep step = z.voiceBank != nullptr ? z.bankStep : nullptr;
+  const Z8BankStep* step = z.voiceBank != nullptr ? z.bankStep : nullptr;
 
   Z8DrainUiQueues(z);
   SyncToHostTempo(z);
@@ -362,7 +359,7 @@ void RenderBlock(Z8& z, float** inputs, float** outputs, int32_t sampleFrames) {
                                       outR ? outR + i : nullptr);
           }
         } else {
-          RenderSpan<kAccumulate>(z, e, step, voices, in ? in + i : nullptr,
+          RenderSpan<kAccumulate>(z, e, *step, voices, in ? in + i : nullptr,
                                   outL ? outL + i : nullptr, outR ? outR + i : nullptr, n);
           i += n;
         }

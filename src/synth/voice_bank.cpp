@@ -175,7 +175,7 @@ Z8VoicePath Z8DefaultVoicePath() {
   return Z8VoicePath::kScalar;
 }
 
-Z8BankStep Z8BankStepFor(Z8VoicePath path) {
+const Z8BankStep* Z8BankStepFor(Z8VoicePath path) {
   if (path == Z8VoicePath::kScalar || !Z8VoicePathSupported(path)) return nullptr;
   return path == Z8VoicePath::kAvx2 ? Z8BankStepAvx2() : Z8BankStepSse2();
 }

@@ -79,15 +79,20 @@ struct Z8VoiceBank {
   float spanMix[kMaxBankSpan][kMaxVoices];
   float spanFreq[kMaxBankSpan][kMaxVoices];
   float spanAmp[kMaxBankSpan][kMaxVoices];
-  // The inputs and the voice sums of the samples of a stretch.
+  // The inputs of the samples of a stretch.
   Z8BankInputs spanInputs[kMaxBankSpan];
-  float spanSums[kMaxBankSpan];
 };
 
-// `frames` samples (at most kMaxBankSpan) of every voice in the bank, with the inputs of each
-// sample; writes each sample's voice sum, the voices added in order.
-using Z8BankStep = void (*)(Z8VoiceBank& bank, const Z8EngineState& e, const Z8BankInputs* in,
-                            int32_t frames, float* sums);
+// The bank's step in two passes over a stretch of samples. First the sources (envelopes,
+// oscillators, mixer, filter frequency) of `frames` samples (at most kMaxBankSpan), with the
+// inputs of each; then, sample by sample, the filters, which answer the sample's voice sum with
+// the voices added in order. The renderer runs the bus of each sample between the filter calls,
+// so that its work fills the wait on the filters' loop-carried chain.
+struct Z8BankStep {
+  void (*sources)(Z8VoiceBank& bank, const Z8EngineState& e, const Z8BankInputs* in,
+                  int32_t frames);
+  float (*filters)(Z8VoiceBank& bank, const Z8EngineState& e, int32_t sample);
+};
 
 // The bank inputs of one sample from the wheel-mod signal, the noise and the input term.
 Z8BankInputs Z8MakeBankInputs(const Z8EngineState& e, double wheelMod, float noise, float extIn);
@@ -103,8 +108,8 @@ bool Z8VoicePathSupported(Z8VoicePath path);
 // best the processor runs.
 Z8VoicePath Z8DefaultVoicePath();
 // The bank step of a path; null for the scalar path and for a path that cannot run here.
-Z8BankStep Z8BankStepFor(Z8VoicePath path);
+const Z8BankStep* Z8BankStepFor(Z8VoicePath path);
 
 // The steps of the two instruction sets (null when the build has none).
-Z8BankStep Z8BankStepSse2();
-Z8BankStep Z8BankStepAvx2();
+const Z8BankStep* Z8BankStepSse2();
+const Z8BankStep* Z8BankStepAvx2();

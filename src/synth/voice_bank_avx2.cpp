@@ -66,20 +66,26 @@ struct Avx2 {
   }
 };
 
-void StepAvx2(Z8VoiceBank& bank, const Z8EngineState& e, const Z8BankInputs* in, int32_t frames,
-              float* sums) {
-  Z8Lanes<Avx2>::Span(bank, e, in, frames, sums);
+void SourcesAvx2(Z8VoiceBank& bank, const Z8EngineState& e, const Z8BankInputs* in,
+                 int32_t frames) {
+  Z8Lanes<Avx2>::Sources(bank, e, in, frames);
 }
+
+float FiltersAvx2(Z8VoiceBank& bank, const Z8EngineState& e, int32_t sample) {
+  return Z8Lanes<Avx2>::Filters(bank, e, sample);
+}
+
+constexpr Z8BankStep kAvx2Step = {&SourcesAvx2, &FiltersAvx2};
 
 }  // namespace
 
-Z8BankStep Z8BankStepAvx2() {
-  return &StepAvx2;
+const Z8BankStep* Z8BankStepAvx2() {
+  return &kAvx2Step;
 }
 
 #else
 
-Z8BankStep Z8BankStepAvx2() {
+const Z8BankStep* Z8BankStepAvx2() {
   return nullptr;
 }
 

@@ -282,20 +282,25 @@ struct Z8Lanes {
     V::Store(b.spanMix[s] + g, V::Mul(V::Neg(V::Load(b.spanAmp[s] + g)), dc));
   }
 
-  // `frames` samples of every voice in the bank: first the sources of every group sample by
-  // sample, then the filters (the groups' chains side by side) and each sample's voice sum with
-  // the voices added in order.
-  static void Span(Z8VoiceBank& b, const Z8EngineState& e, const Z8BankInputs* in, int32_t frames,
-                   float* sums) {
+  static void Sources(Z8VoiceBank& b, const Z8EngineState& e, const Z8BankInputs* in,
+                      int32_t frames) {
     for (int32_t s = 0; s < frames; ++s) {
       for (int32_t g = 0; g < b.count; g += V::kWidth) StepSources(b, e, in[s], g, s);
     }
-    for (int32_t s = 0; s < frames; ++s) {
-      for (int32_t g = 0; g < b.count; g += V::kWidth) StepFilters(b, e, g, s);
-      float sum = 0.0f;
-      for (int32_t k = 0; k < b.count; ++k) sum += b.spanMix[s][k];
-      sums[s] = sum;
+  }
+
+  // The filters of every group for sample `s` (the groups' chains side by side); answers the
+  // sample's voice sum, the voices added in order.
+  static float Filters(Z8VoiceBank& b, const Z8EngineState& e, int32_t s) {
+    for (int32_t g = 0; g < b.count; g += V::kWidth) StepFilters(b, e, g, s);
+    const float* out = b.spanMix[s];
+    float sum = 0.0f;
+    int32_t k = 0;
+    for (; k + V::kWidth <= b.count; k += V::kWidth) {
+      for (int32_t j = 0; j < V::kWidth; ++j) sum += out[k + j];  // a whole group, unrolled
     }
+    for (; k < b.count; ++k) sum += out[k];
+    return sum;
   }
 };
 

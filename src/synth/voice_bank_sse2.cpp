@@ -58,20 +58,26 @@ struct Sse2 {
   }
 };
 
-void StepSse2(Z8VoiceBank& bank, const Z8EngineState& e, const Z8BankInputs* in, int32_t frames,
-              float* sums) {
-  Z8Lanes<Sse2>::Span(bank, e, in, frames, sums);
+void SourcesSse2(Z8VoiceBank& bank, const Z8EngineState& e, const Z8BankInputs* in,
+                 int32_t frames) {
+  Z8Lanes<Sse2>::Sources(bank, e, in, frames);
 }
+
+float FiltersSse2(Z8VoiceBank& bank, const Z8EngineState& e, int32_t sample) {
+  return Z8Lanes<Sse2>::Filters(bank, e, sample);
+}
+
+constexpr Z8BankStep kSse2Step = {&SourcesSse2, &FiltersSse2};
 
 }  // namespace
 
-Z8BankStep Z8BankStepSse2() {
-  return &StepSse2;
+const Z8BankStep* Z8BankStepSse2() {
+  return &kSse2Step;
 }
 
 #else
 
-Z8BankStep Z8BankStepSse2() {
+const Z8BankStep* Z8BankStepSse2() {
   return nullptr;
 }
 

@@ -270,7 +270,7 @@ TEST(VoiceBank, ValuesAtTheBoundsOfTheComparisonsMatchTheScalarStep) {
       scalar->voices[k].low2 = c.filterOut * static_cast<float>(k % 3 - 1);
     }
     for (Z8VoicePath path : {Z8VoicePath::kSse2, Z8VoicePath::kAvx2}) {
-      const Z8BankStep step = Z8BankStepFor(path);
+      const Z8BankStep* step = Z8BankStepFor(path);
       if (step == nullptr) continue;
       auto vector = std::make_unique<Z8EngineState>(*scalar);
       auto reference = std::make_unique<Z8EngineState>(*scalar);
@@ -280,8 +280,8 @@ TEST(VoiceBank, ValuesAtTheBoundsOfTheComparisonsMatchTheScalarStep) {
         reference->voiceSum = 0.0f;
         for (Z8Voice& v : reference->voices) Z8RenderVoice(*reference, v, {0.0, 0.5f, 0.0f});
         const Z8BankInputs in = Z8MakeBankInputs(*vector, 0.0, 0.5f, 0.0f);
-        float sum;
-        step(*bank, *vector, &in, 1, &sum);
+        step->sources(*bank, *vector, &in, 1);
+        const float sum = step->filters(*bank, *vector, 0);
         ASSERT_EQ(std::memcmp(&sum, &reference->voiceSum, sizeof sum), 0) << c.what << " " << i;
       }
       Z8StoreVoiceBank(*bank, *vector);
