@@ -174,12 +174,16 @@ struct Z8Lanes {
     F PA = V::AndNot(pulseA, beforeEdgeA);
     F widthA = widthBefore;
     F halfA = halfBefore;
+    // The width latched at a wrap or a sync, formed once when a lane needs it.
     F latchedA = zero;
-    if (V::Any(V::Or(edgeA, sync))) {
+    bool latched = false;
+    const auto latchA = [&]() {
+      if (latched) return;
+      latched = true;
       latchedA = LatchWidth(V::Narrow(V::AddD(V::SetD(in.oscAWidthBase),
                                               V::Widen(V::Mul(V::Set(e.polyModOscAPw), Q)))),
                             dA);
-    }
+    };
     if (V::Any(edgeA)) {
       const F below1 = V::Lt(widthBefore, one);
       const F edgeA0 = V::And(edgeA, V::And(beforeEdgeA, below1));
@@ -194,14 +198,18 @@ struct Z8Lanes {
       phaseA = Select(fastA1, zero, phaseA);
       SA = Select(fastA1, zero, SA);
       PA = Select(V::Or(fastA1, wrapA0), zero, PA);
-      SA = Select(wrapA, V::Mul(V::Sub(V::Add(r, half), dOfA), sawA), SA);
-      const F open = V::Gt(latchedA, zero);
-      PA = Select(wrapA1, Select(open, V::Mul(V::Add(r, half), pulseA), pulseA), PA);
-      halfA = Select(V::And(wrapA1, open), V::SetBits(0), halfA);
-      widthA = Select(wrapA, latchedA, widthA);
-      phaseA = Select(wrapA, BringPhaseIntoCycle(V::Sub(phaseA, one)), phaseA);
+      if (V::Any(wrapA)) {
+        latchA();
+        SA = Select(wrapA, V::Mul(V::Sub(V::Add(r, half), dOfA), sawA), SA);
+        const F open = V::Gt(latchedA, zero);
+        PA = Select(wrapA1, Select(open, V::Mul(V::Add(r, half), pulseA), pulseA), PA);
+        halfA = Select(V::And(wrapA1, open), V::SetBits(0), halfA);
+        widthA = Select(wrapA, latchedA, widthA);
+        phaseA = Select(wrapA, BringPhaseIntoCycle(V::Sub(phaseA, one)), phaseA);
+      }
     }
     if (V::Any(sync)) {
+      latchA();
       const D dAd = V::Widen(dA);
       const D sawSync = V::MulD(
           V::SubD(V::MulD(V::Widen(phaseBefore), V::AddD(E, V::SetD(0.5))), V::MulD(E, dAd)),
