@@ -1,6 +1,7 @@
 // Engine benchmarks: the scalar voice step alone and the whole block renderer, for 1, 8 and 32
 // voices of a worst-case patch and of the plug-in's default patch, at several block sizes and
-// sample rates. Each reports nanoseconds per voice-sample and the real-time factor.
+// sample rates; the block renderer on the scalar voice path and on the best vector path side by
+// side. Each reports nanoseconds per voice-sample and the real-time factor.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -79,10 +80,12 @@ void BM_VoiceStep(benchmark::State& state) {
   Report(state, frames, voices, rate);
 }
 
+// args: voices, patch, block, rate, vector (0: the scalar voice path, 1: the best vector path)
 void BM_BlockRender(benchmark::State& state) {
   const int32_t voices = static_cast<int32_t>(state.range(0));
   const float rate = static_cast<float>(state.range(3));
   auto z = MakePlaying(voices, static_cast<Patch>(state.range(1)), rate);
+  if (state.range(4) == 0) z->SelectVoicePath(Z8VoicePath::kScalar);
   const int32_t frames = static_cast<int32_t>(state.range(2));
   std::vector<float> in(frames, 0.0f), l(frames), r(frames);
   float* inputs[1] = {in.data()};
@@ -94,9 +97,11 @@ void BM_BlockRender(benchmark::State& state) {
   Report(state, frames, voices, rate);
 }
 
+constexpr int64_t kRates[] = {44100, 48000, 96000};
+
 void Scenarios(benchmark::internal::Benchmark* b) {
   b->ArgNames({"voices", "worst", "block", "rate"});
-  for (int64_t rate : {44100, 96000}) {
+  for (int64_t rate : kRates) {
     for (int64_t patch : {kWorstCase, kDefault}) {
       for (int64_t voices : {1, 8, 32}) {
         for (int64_t block : {32, 256, 4096}) b->Args({voices, patch, block, rate});
@@ -105,8 +110,22 @@ void Scenarios(benchmark::internal::Benchmark* b) {
   }
 }
 
+// The same scenarios, each on the scalar path and then on the vector path.
+void PathScenarios(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"voices", "worst", "block", "rate", "vector"});
+  for (int64_t rate : kRates) {
+    for (int64_t patch : {kWorstCase, kDefault}) {
+      for (int64_t voices : {1, 8, 32}) {
+        for (int64_t block : {32, 256, 4096}) {
+          for (int64_t vector : {0, 1}) b->Args({voices, patch, block, rate, vector});
+        }
+      }
+    }
+  }
+}
+
 BENCHMARK(BM_VoiceStep)->Apply(Scenarios);
-BENCHMARK(BM_BlockRender)->Apply(Scenarios);
+BENCHMARK(BM_BlockRender)->Apply(PathScenarios);
 
 }  // namespace
 

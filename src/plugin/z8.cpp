@@ -78,6 +78,7 @@ Z8::Z8(audioMasterCallback audioMaster) : AudioEffectX(audioMaster, kNumPrograms
     exp2Slope = NewArray<float>(kExp2TableSize - 1);
     delayLine = NewArray<float>(kDelayLineLength);
     engineBlock = new (std::nothrow) Z8EngineState;
+    voiceBank = new (std::nothrow) Z8VoiceBank;
     voiceTable = NewArray<Z8Voice*>(kMaxVoices);
     savedOutL = NewArray<float>(kSavedOutLength);
     if (!savedOutL) ShowOutOfMemory();
@@ -91,8 +92,9 @@ Z8::Z8(audioMasterCallback audioMaster) : AudioEffectX(audioMaster, kNumPrograms
     initFailed = true;
     return;
   }
-  if (!exp2Table || !exp2Slope || !delayLine || !engineBlock || !voiceTable || !paramValues ||
-      !programs || !savedOutL || !savedOutR || !lastFolder || !memoryFile || !chunkName) {
+  if (!exp2Table || !exp2Slope || !delayLine || !engineBlock || !voiceBank || !voiceTable ||
+      !paramValues || !programs || !savedOutL || !savedOutR || !lastFolder || !memoryFile ||
+      !chunkName) {
     initFailed = true;
     return;
   }
@@ -106,6 +108,8 @@ Z8::Z8(audioMasterCallback audioMaster) : AudioEffectX(audioMaster, kNumPrograms
 
   try {
     memset(engineBlock, 0, sizeof(Z8EngineState));
+    memset(voiceBank, 0, sizeof(Z8VoiceBank));
+    SelectVoicePath(Z8DefaultVoicePath());
     memset(paramValues, 0, sizeof(float) * kNumParamValues);
     engine = engineBlock;
     InitEngine();
@@ -139,6 +143,8 @@ Z8::Z8(audioMasterCallback audioMaster) : AudioEffectX(audioMaster, kNumPrograms
 Z8::~Z8() {
   delete engineBlock;
   engineBlock = nullptr;
+  delete voiceBank;
+  voiceBank = nullptr;
   delete[] voiceTable;
   voiceTable = nullptr;
   delete[] programs;
@@ -161,6 +167,12 @@ Z8::~Z8() {
   savedOutL = nullptr;
   delete[] savedOutR;
   savedOutR = nullptr;
+}
+
+bool Z8::SelectVoicePath(Z8VoicePath path) {
+  if (!Z8VoicePathSupported(path)) return false;
+  bankStep = Z8BankStepFor(path);
+  return true;
 }
 
 // --- Z8Edit ---

@@ -12,6 +12,7 @@
 #include "plugin/z8ui_flags.h"
 #include "synth/deferred_changes.h"
 #include "synth/spsc_queue.h"
+#include "synth/voice_bank.h"
 #include "synth/z8engine_state.h"
 #include "vst/audioeffect.h"
 
@@ -92,6 +93,9 @@ class Z8 : public AudioEffectX {
   void InitEngine();
   void UpdateRateCoefficients(float rate);
   float Exp2Lookup(float x) const;
+  // Steps the voices on `path` from the next block on; false (and no change) when this build
+  // or processor cannot run it.
+  bool SelectVoicePath(Z8VoicePath path);
 
   // --- Parameter model: global path ---
   void UpdateDelayTaps();
@@ -191,6 +195,8 @@ class Z8 : public AudioEffectX {
   Z8EngineState* engineBlock = nullptr;
   Z8Voice** voiceTable = nullptr;
   Z8EngineState* engine = nullptr;
+  Z8VoiceBank* voiceBank = nullptr;      // the sounding voices' state while the voices are stepped
+  const Z8BankStep* bankStep = nullptr;  // the bank's step; null: Z8RenderVoice on each record
   float* exp2Slope = nullptr;
   float* exp2Table = nullptr;
   float* delayLine = nullptr;

@@ -21,15 +21,15 @@ inline bool TapInLine(float delay) {
   return delay > -static_cast<float>(kDelayLineLength) &&
          delay < static_cast<float>(kDelayLineLength);
 }
-// Index of a delay tap: a delay that is not a finite number inside the line reads at 0, so no
-// conversion of a bad value reaches the index (the mask keeps every index inside the line).
-inline int32_t TapIndex(float delay) {
-  return TapInLine(delay) ? static_cast<int32_t>(delay) : 0;
-}
-// The interpolation weight between the two samples of a tap: a tap outside the line reads its
-// sample at 0 unweighted, so a runaway delay cannot scale the line's samples up.
-inline float TapFraction(float delay, int32_t n) {
-  return TapInLine(delay) ? delay - static_cast<float>(n) : 0.0f;
+// One interpolated tap. A delay that is not a finite number inside the line reads at 0 and
+// unweighted, so no conversion of a bad value reaches the index (the mask keeps every index
+// inside the line) and a runaway delay cannot scale the line's samples up.
+inline float ReadTap(const float* line, int32_t write, float delay) {
+  const bool inLine = TapInLine(delay);
+  const int32_t n = inLine ? static_cast<int32_t>(delay) : 0;
+  const float A = line[(write - n) & kDelayMask];
+  const float B = line[(write - n - 1) & kDelayMask];
+  return A + (B - A) * (inLine ? delay - static_cast<float>(n) : 0.0f);
 }
 
 // Advances and folds one tap's modulation phase; answers the triangle value m in -1..1.
@@ -150,25 +150,29 @@ inline void AimDelayTaps(Z8EngineState& e) {
 }
 
 // The delay of one sample: input filters, the write, four interpolated taps. Answers the wet
-// signal of both channels.
+// signal of both channels. The taps' delays are worked on in locals: the line cannot alias
+// them there, so its write does not force them to be read again.
 inline void StepDelay(Z8EngineState& e, float* line, float s, float& wetL, float& wetR) {
   const float a = s + e.delayTapSum * e.feedbackGain - e.delayHighPassState;
   e.delayHighPassState = (e.delayHighPassState + 0.000000000001f) + e.delayHighPassCoef * a;
-  e.delayLowPassState += (a - e.delayLowPassState) * e.delayLowPassCoef;
-  for (int k = 0; k < 4; ++k) e.tapDelay[k] += e.tapDelayStep[k];
-  const int32_t write = e.delayWriteIndex & kDelayMask;
-  line[write] = e.delayLowPassState;
-  float t[4];
+  const float low = e.delayLowPassState + (a - e.delayLowPassState) * e.delayLowPassCoef;
+  e.delayLowPassState = low;
+  float delay[4];
   for (int k = 0; k < 4; ++k) {
-    const int32_t n = TapIndex(e.tapDelay[k]);
-    const float A = line[(write - n) & kDelayMask];
-    const float B = line[(write - n - 1) & kDelayMask];
-    t[k] = A + (B - A) * TapFraction(e.tapDelay[k], n);
+    delay[k] = e.tapDelay[k] + e.tapDelayStep[k];
+    e.tapDelay[k] = delay[k];
   }
+  const float wetGain = e.wetGain;
+  const int32_t write = e.delayWriteIndex & kDelayMask;
   e.delayWriteIndex = (write + 1) & kDelayMask;
-  e.delayTapSum = t[0] + t[1] + t[2] + t[3];
-  wetL = (0.75f * t[0] + 0.25f * t[1] + t[2]) * e.wetGain;
-  wetR = (0.25f * t[0] + 0.75f * t[1] + t[3]) * e.wetGain;
+  line[write] = low;
+  const float t0 = ReadTap(line, write, delay[0]);
+  const float t1 = ReadTap(line, write, delay[1]);
+  const float t2 = ReadTap(line, write, delay[2]);
+  const float t3 = ReadTap(line, write, delay[3]);
+  e.delayTapSum = t0 + t1 + t2 + t3;
+  wetL = (0.75f * t0 + 0.25f * t1 + t2) * wetGain;
+  wetR = (0.25f * t0 + 0.75f * t1 + t3) * wetGain;
 }
 
 // The 440 Hz reference tone: a square wave of +-0.83 with averaged edges, low-passed.
@@ -200,17 +204,14 @@ inline float StepRefTone(Z8EngineState& e) {
   return e.refToneState;
 }
 
-// One output sample. A non-finite input sample counts as 0.
-template <bool kAccumulate>
-inline void RenderSample(Z8& z, Z8EngineState& e, int32_t voices, float input, float* outL,
-                         float* outR) {
-  // 1.-3. LFO, noise, wheel modulation.
+// Steps 1.-5. of one sample: LFO, noise, wheel modulation, the control tick when it falls in
+// this sample, and the input term. A non-finite input sample counts as 0.
+inline Z8SampleInputs StepGlobals(Z8& z, Z8EngineState& e, float input) {
   const float L = StepLfo(e);
   Z8SampleInputs in;
   in.noise = StepNoise(e);
   in.wheelMod = ((static_cast<double>(e.noiseSmooth) - L) * e.wheelModMix + L) * e.modWheel;
 
-  // 4. Control tick.
   e.controlCounter -= 1;
   if (e.controlCounter <= 0) {
     e.controlCounter = 44;
@@ -218,17 +219,15 @@ inline void RenderSample(Z8& z, Z8EngineState& e, int32_t voices, float input, f
     if (e.delayOn != 0) AimDelayTaps(e);
   }
 
-  // 5.-6. Voices.
   if (!std::isfinite(input)) input = 0.0f;
   in.extIn = input * e.mixExtIn;
-  const float prev = e.voiceSum;
-  e.voiceSum = 0.0f;
-  for (int32_t k = 0; k < voices; ++k) {
-    Z8Voice& v = e.voices[k];
-    if (v.active != 0) Z8RenderVoice(e, v, in);
-  }
+  return in;
+}
 
-  // 7.-9. Pre-emphasis, gain ramps, dry signal.
+// Steps 7.-12. of one sample, after the voices have left their sum in voiceSum: pre-emphasis
+// with the previous sum, gain ramps, delay, reference tone, output.
+template <bool kAccumulate>
+inline void StepBus(Z8& z, Z8EngineState& e, float prev, float* outL, float* outR) {
   const float s = e.voiceSum + prev * -0.09f;
   if (e.rampCount > 0) {
     e.rampCount -= 1;
@@ -239,13 +238,11 @@ inline void RenderSample(Z8& z, Z8EngineState& e, int32_t voices, float input, f
   }
   float dry = e.dryGain * s;
 
-  // 10.-11. Delay and reference tone.
   float wetL = 0.0f;
   float wetR = 0.0f;
   if (e.delayOn != 0) StepDelay(e, z.delayLine, s, wetL, wetR);
   if (e.refToneOn != 0) dry += StepRefTone(e);
 
-  // 12. Output.
   const float left = (dry + wetL) * e.outputGain;
   const float right = (wetR + dry) * e.outputGain;
   if (kAccumulate) {
@@ -255,6 +252,60 @@ inline void RenderSample(Z8& z, Z8EngineState& e, int32_t voices, float input, f
     if (outL) *outL = left;
     if (outR) *outR = right;
   }
+}
+
+// One output sample with the scalar step on each active voice record, in index order.
+template <bool kAccumulate>
+inline void RenderSample(Z8& z, Z8EngineState& e, int32_t voices, float input, float* outL,
+                         float* outR) {
+  const Z8SampleInputs in = StepGlobals(z, e, input);
+  const float prev = e.voiceSum;
+  e.voiceSum = 0.0f;
+  for (int32_t k = 0; k < voices; ++k) {
+    Z8Voice& v = e.voices[k];
+    if (v.active != 0) Z8RenderVoice(e, v, in);
+  }
+  StepBus<kAccumulate>(z, e, prev, outL, outR);
+}
+
+// True when so few voices sound that the scalar step, which does one voice's work where the
+// bank does a whole group's, is the faster of the two.
+inline bool FewVoicesSound(const Z8EngineState& e, int32_t voices) {
+  constexpr int32_t kFewVoices = 2;
+  int32_t active = 0;
+  for (int32_t k = 0; k < voices; ++k) active += e.voices[k].active != 0 ? 1 : 0;
+  return active <= kFewVoices;
+}
+
+// The samples from the current one up to the next control tick (the current sample may hold
+// one), at most the bank's span and `left`.
+inline int32_t SamplesBeforeNextTick(const Z8EngineState& e, int32_t left) {
+  const int32_t untilTick = e.controlCounter - 1 <= 0 ? 44 : e.controlCounter - 1;
+  const int32_t n = untilTick < kMaxBankSpan ? untilTick : kMaxBankSpan;
+  return n < left ? n : left;
+}
+
+// `frames` samples in which no event and no control tick falls, except a tick in the first.
+// The global signals of every sample come first (the tick works on the voice records, which
+// are up to date here), then the voices' sources for all samples in the bank, then sample by
+// sample the voices' filters and the bus. No pass reads what a later pass writes, so every
+// value is the one the sample-by-sample order gives.
+template <bool kAccumulate>
+void RenderSpan(Z8& z, Z8EngineState& e, const Z8BankStep& step, int32_t voices, const float* in,
+                float* outL, float* outR, int32_t frames) {
+  Z8VoiceBank& bank = *z.voiceBank;
+  for (int32_t s = 0; s < frames; ++s) {
+    const Z8SampleInputs g = StepGlobals(z, e, in ? in[s] : 0.0f);
+    bank.spanInputs[s] = Z8MakeBankInputs(e, g.wheelMod, g.noise, g.extIn);
+  }
+  Z8LoadVoiceBank(bank, e, voices);
+  step.sources(bank, e, bank.spanInputs, frames);
+  for (int32_t s = 0; s < frames; ++s) {
+    const float prev = e.voiceSum;
+    e.voiceSum = step.filters(bank, e, s);
+    StepBus<kAccumulate>(z, e, prev, outL ? outL + s : nullptr, outR ? outR + s : nullptr);
+  }
+  Z8StoreVoiceBank(bank, e);
 }
 
 // The host's event list is valid for one block only, also when the block ends in an error.
@@ -284,6 +335,7 @@ void RenderBlock(Z8& z, float** inputs, float** outputs, int32_t sampleFrames) {
     return;
   }
   Z8EngineState& e = *z.engine;
+  const Z8BankStep* step = z.voiceBank != nullptr ? z.bankStep : nullptr;
 
   Z8DrainUiQueues(z);
   SyncToHostTempo(z);
@@ -299,6 +351,19 @@ void RenderBlock(Z8& z, float** inputs, float** outputs, int32_t sampleFrames) {
       if (MidiPending(z)) stop = z.nextEventFrame < frames - 1 ? z.nextEventFrame : frames - 1;
       const int32_t voices =
           z.numVoices < 0 ? 0 : (z.numVoices > kMaxVoices ? kMaxVoices : z.numVoices);
+      while (step && i < stop) {
+        const int32_t n = SamplesBeforeNextTick(e, stop - i);
+        if (FewVoicesSound(e, voices)) {
+          for (const int32_t end = i + n; i < end; ++i) {
+            RenderSample<kAccumulate>(z, e, voices, in ? in[i] : 0.0f, outL ? outL + i : nullptr,
+                                      outR ? outR + i : nullptr);
+          }
+        } else {
+          RenderSpan<kAccumulate>(z, e, *step, voices, in ? in + i : nullptr,
+                                  outL ? outL + i : nullptr, outR ? outR + i : nullptr, n);
+          i += n;
+        }
+      }
       for (; i < stop; ++i) {
         RenderSample<kAccumulate>(z, e, voices, in ? in[i] : 0.0f, outL ? outL + i : nullptr,
                                   outR ? outR + i : nullptr);

@@ -104,6 +104,8 @@ TEST(Z8hostCli, RefusesBadArguments) {
       {{"render", ProbeModulePath(), demo, out, "--program", "2"}, "the module has 2 programs"},
       {{"render", ProbeModulePath(), demo, out, "--block"}, "needs a value"},
       {{"render", ProbeModulePath(), demo, out, "--loud"}, "unknown option"},
+      {{"bench", ProbeModulePath(), "--also-env", "ZEL88_SIMD"}, "--also-env needs NAME=VALUE"},
+      {{"bench", ProbeModulePath(), "--also-env", "=scalar"}, "--also-env needs NAME=VALUE"},
       {{"render", ProbeModulePath(), BinaryPath("missing.mid"), out}, "cannot open"},
       {{"render", ProbeModulePath(), demo, folder.File("no/such/dir/x.wav")}, "cannot write"},
   };
@@ -119,8 +121,20 @@ TEST(Z8hostCli, BenchQuickPrintsEveryScenario) {
   ASSERT_EQ(run.status, 0) << run.output;
   int rows = 0;
   for (size_t at = 0; (at = run.output.find("x ", at)) != std::string::npos; ++at) ++rows;
-  EXPECT_EQ(rows, 2 * 3 * 3 * 2) << run.output;  // patches x voices x blocks x rates
+  EXPECT_EQ(rows, 2 * 3 * 3 * 3) << run.output;  // patches x voices x blocks x rates
   EXPECT_TRUE(Contains(run.output, "ns/voice-sample"));
+}
+
+// A second instance loaded with a variable set renders every scenario beside the first.
+TEST(Z8hostCli, BenchAlsoEnvPrintsBothInstancesOnEveryRow) {
+  CliRun run = Z8host(
+      {"bench", ProbeModulePath(), "--quick", "--seconds", "0.02", "--also-env", "PROBE_X=1"});
+  ASSERT_EQ(run.status, 0) << run.output;
+  int rows = 0;
+  for (size_t at = 0; (at = run.output.find("[PROBE_X=1] ", at)) != std::string::npos; ++at) {
+    ++rows;
+  }
+  EXPECT_EQ(rows, 1 + 2 * 3 * 3 * 3) << run.output;  // the heading and every scenario
 }
 
 }  // namespace

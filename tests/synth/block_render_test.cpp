@@ -492,13 +492,17 @@ TEST(BlockRender, ZeroLfoIncrementAtItsEdgeStaysFinite) {
   }
 }
 
-// A fixed phrase through the fixed worst-case patch. The expected hash is the recorded sound
-// of the instrument: a deliberate change of the sound changes it, in the same commit.
+// A fixed phrase through the fixed worst-case patch, on every voice path this processor runs.
+// The expected hash is the recorded sound of the instrument: a deliberate change of the sound
+// changes it, in the same commit.
 TEST(BlockRender, GoldenRender) {
-  auto z = z8render::MakeAt(44100.0f);
-  z8render::ApplyWorstCase(*z);
-  const Stereo out = z8render::Render(*z, 22050, 256, kPhrase);
-  EXPECT_EQ(z8render::HashStereo(out), 0xc4eff062b410dafaull);
+  for (Z8VoicePath path : {Z8VoicePath::kScalar, Z8VoicePath::kSse2, Z8VoicePath::kAvx2}) {
+    auto z = z8render::MakeAt(44100.0f);
+    if (!z->SelectVoicePath(path)) continue;
+    z8render::ApplyWorstCase(*z);
+    const Stereo out = z8render::Render(*z, 22050, 256, kPhrase);
+    EXPECT_EQ(z8render::HashStereo(out), 0xc4eff062b410dafaull) << static_cast<int>(path);
+  }
 }
 
 }  // namespace

@@ -35,11 +35,14 @@ void operator delete(void* p, std::size_t) noexcept {
 
 namespace {
 
-TEST(RenderAllocations, NoneWhileRendering) {
+class RenderAllocations : public testing::TestWithParam<Z8VoicePath> {};
+
+TEST_P(RenderAllocations, NoneWhileRendering) {
 #if !defined(Z8_COUNT_ALLOCATIONS)
   GTEST_SKIP() << "allocations are counted in builds without AddressSanitizer";
 #endif
   auto z = z8render::MakeScripted();
+  if (!z->SelectVoicePath(GetParam())) GTEST_SKIP() << "this processor cannot run the path";
   z8render::ApplyWorstCase(*z);
   z->setParameter(68, 32.0f);
   z->setParameter(34, 1.0f);  // the host's time is read in every block
@@ -98,5 +101,10 @@ TEST(RenderAllocations, NoneWhileRendering) {
   std::vector<int> probe(3);
   EXPECT_GT(gAllocations.load(), before) << "the counter counts";
 }
+
+// Every voice path: the scalar step on the records and the bank steps.
+INSTANTIATE_TEST_SUITE_P(EveryVoicePath, RenderAllocations,
+                         testing::Values(Z8VoicePath::kScalar, Z8VoicePath::kSse2,
+                                         Z8VoicePath::kAvx2));
 
 }  // namespace

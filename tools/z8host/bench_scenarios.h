@@ -21,4 +21,4 @@ std::vector<RenderEvent> BenchNotes(int32_t voices);
 
 constexpr int32_t kBenchVoices[] = {1, 8, 32};
 constexpr int32_t kBenchBlocks[] = {32, 256, 4096};
-constexpr int32_t kBenchRates[] = {44100, 96000};
+constexpr int32_t kBenchRates[] = {44100, 48000, 96000};

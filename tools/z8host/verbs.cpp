@@ -83,6 +83,16 @@ bool VerbArgs::Integer(const std::string& name, int64_t lo, int64_t hi, int64_t*
   return true;
 }
 
+bool VerbArgs::Text(const std::string& name, std::string* value) const {
+  bool found = false;
+  for (const auto& option : options) {
+    if (option.first != name) continue;
+    *value = option.second;
+    found = true;
+  }
+  return found;
+}
+
 bool VerbArgs::Number(const std::string& name, double lo, double hi, double* value,
                       std::string* error) const {
   for (const auto& option : options) {

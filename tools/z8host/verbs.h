@@ -33,6 +33,8 @@ class VerbArgs {
                std::string* error) const;
   bool Number(const std::string& name, double lo, double hi, double* value,
               std::string* error) const;
+  // The option's text; false when the option is not given.
+  bool Text(const std::string& name, std::string* value) const;
 
  private:
   std::vector<std::string> positional;

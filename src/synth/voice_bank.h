@@ -1,0 +1,115 @@
+// The voice bank: the per-sample state of the sounding voices as structure-of-arrays, so that
+// one instruction steps 4 (SSE2) or 8 (AVX2) voices, lane by lane the same IEEE operations in
+// the same order as Z8RenderVoice.
+//
+// The 32 voice records stay the one source of truth. The bank is a working copy that lives
+// only inside a stretch of samples in which nothing but the voice step touches the voices:
+// it is loaded from the records at the start of the stretch (the active voices below the voice
+// count, packed in index order) and written back before anything else can look at them (a
+// control tick, a MIDI event, the end of the block). Between the two, nothing reads or writes
+// the records.
+#pragma once
+
+#include <cstdint>
+
+#include "synth/z8engine_state.h"
+
+// The ways the voices can be stepped. Scalar is the reference: Z8RenderVoice on the records.
+enum class Z8VoicePath : int32_t { kScalar = 0, kSse2 = 1, kAvx2 = 2 };
+
+// The global signals of one sample in the forms the bank step reads them: the wheel-mod signal
+// M and the terms of the step that depend on M, the noise and the input only, formed with the
+// same operations the scalar step uses for each voice.
+struct Z8BankInputs {
+  double wheelMod;       // M
+  double oscAFreqMod;    // wheelModOscAFreq * M
+  double oscAWidthBase;  // M * wheelModOscAPw + oscAPulseWidth
+  float oscBWidthIn;     // wheelModOscBPw * M + oscBPulseWidth, as a float
+  float noiseAndInput;   // N * mixNoise + X
+};
+
+// The most samples the bank steps in one go.
+constexpr int32_t kMaxBankSpan = 48;
+
+struct Z8VoiceBank {
+  int32_t count;              // voices in the bank
+  int32_t voice[kMaxVoices];  // record index of each lane, ascending
+
+  // State the step changes, written back to the records.
+  float ampLevel[kMaxVoices];
+  float ampTarget[kMaxVoices];
+  float ampRemainder[kMaxVoices];
+  float ampCoef[kMaxVoices];
+  int32_t ampStage[kMaxVoices];
+  float filterEnvLevel[kMaxVoices];
+  float filterEnvTarget[kMaxVoices];
+  float filterEnvRemainder[kMaxVoices];
+  float filterEnvCoef[kMaxVoices];
+  int32_t filterEnvStage[kMaxVoices];
+  float oscBPhase[kMaxVoices];
+  int32_t oscBHalf[kMaxVoices];
+  float oscBWidth[kMaxVoices];
+  float oscAPhase[kMaxVoices];
+  int32_t oscAHalf[kMaxVoices];
+  float oscAWidth[kMaxVoices];
+  float band1[kMaxVoices];
+  float low1[kMaxVoices];
+  float band2[kMaxVoices];
+  float low2[kMaxVoices];
+  float resonanceFeedback[kMaxVoices];
+  float dcState[kMaxVoices];
+
+  // What the step only reads, and the terms that stay the same for the whole stretch.
+  float ampPeak[kMaxVoices];
+  float ampAttackStep[kMaxVoices];
+  float ampDecayTarget[kMaxVoices];     // (0.02 + ampPeak) * ampSustain - 0.02
+  float ampDecayRemainder[kMaxVoices];  // ampPeak - ampDecayTarget
+  float filterEnvPeak[kMaxVoices];
+  float filterEnvAttackStep[kMaxVoices];
+  float filterDecayTarget[kMaxVoices];     // filterEnvPeak * filterSustain
+  float filterDecayRemainder[kMaxVoices];  // filterEnvPeak - filterDecayTarget
+  float analogEnvScale[kMaxVoices];
+  float cutoffHz[kMaxVoices];
+  double oscBFreqMod[kMaxVoices];  // wheelModOscBFreq * oscBHz (a float product)
+  double oscBHz[kMaxVoices];
+  double oscAHz[kMaxVoices];
+
+  // Between the passes over the samples of a stretch: each lane's mixer output (then its
+  // contribution to the voice sum), filter frequency and amplifier level, sample by sample.
+  float spanMix[kMaxBankSpan][kMaxVoices];
+  float spanFreq[kMaxBankSpan][kMaxVoices];
+  float spanAmp[kMaxBankSpan][kMaxVoices];
+  // The inputs of the samples of a stretch.
+  Z8BankInputs spanInputs[kMaxBankSpan];
+};
+
+// The bank's step in two passes over a stretch of samples. First the sources (envelopes,
+// oscillators, mixer, filter frequency) of `frames` samples (at most kMaxBankSpan), with the
+// inputs of each; then, sample by sample, the filters, which answer the sample's voice sum with
+// the voices added in order. The renderer runs the bus of each sample between the filter calls,
+// so that its work fills the wait on the filters' loop-carried chain.
+struct Z8BankStep {
+  void (*sources)(Z8VoiceBank& bank, const Z8EngineState& e, const Z8BankInputs* in,
+                  int32_t frames);
+  float (*filters)(Z8VoiceBank& bank, const Z8EngineState& e, int32_t sample);
+};
+
+// The bank inputs of one sample from the wheel-mod signal, the noise and the input term.
+Z8BankInputs Z8MakeBankInputs(const Z8EngineState& e, double wheelMod, float noise, float extIn);
+
+// Packs the active voices below `voices` into the bank.
+void Z8LoadVoiceBank(Z8VoiceBank& bank, const Z8EngineState& e, int32_t voices);
+// Writes the bank's state back into the voice records.
+void Z8StoreVoiceBank(const Z8VoiceBank& bank, Z8EngineState& e);
+
+// True when this build and this processor can run the path.
+bool Z8VoicePathSupported(Z8VoicePath path);
+// The path a new plug-in uses: ZEL88_SIMD=scalar|sse2|avx2 when set and supported, else the
+// best the processor runs.
+Z8VoicePath Z8DefaultVoicePath();
+// The bank step of a path; null for the scalar path and for a path that cannot run here.
+const Z8BankStep* Z8BankStepFor(Z8VoicePath path);
+
+// The steps of the two instruction sets (null when the build has none).
+const Z8BankStep* Z8BankStepSse2();
+const Z8BankStep* Z8BankStepAvx2();

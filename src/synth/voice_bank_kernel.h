@@ -1,0 +1,315 @@
+// The voice step of Z8RenderVoice written once over lanes: V supplies a float vector F (also
+// used for masks and for the bits of the int32 fields), a pair of double vectors D, and their
+// operations. Every lane performs the scalar step's IEEE operations in its order: float terms
+// in float lanes, double terms in double lanes, each branch as a mask and a select. The rare
+// branches (an edge or a wrap in this sample) are only computed when a lane takes them; their
+// results are selected into the lanes that do.
+//
+// Included by one translation unit per instruction set, after its V; everything here has
+// internal linkage so that code built for one instruction set is never linked into another.
+#pragma once
+
+#include <cstdint>
+
+#include "synth/voice_bank.h"
+
+namespace {
+
+template <class V>
+struct Z8Lanes {
+  using F = typename V::F;
+  using D = typename V::D;
+
+  static F Select(F mask, F a, F b) { return V::Select(mask, a, b); }
+
+  // After a wrap a phase of 1 or more is brought back into 0..1; one that is not below 1e7
+  // (also NaN and infinity) restarts at 0. Truncation is floor on 1 <= x < 1e7.
+  static F BringPhaseIntoCycle(F x) {
+    const F one = V::Set(1.0f);
+    const F folded = Select(V::Lt(x, V::Set(1.0e7f)), V::Sub(x, V::Trunc(x)), V::Set(0.0f));
+    return Select(V::Lt(x, one), x, folded);
+  }
+
+  static F LatchWidth(F width, F inc) {
+    const F clear = Select(V::Lt(width, inc), V::Set(0.0f), width);
+    return Select(V::Gt(width, V::Sub(V::Set(1.0f), inc)), V::Set(1.0f), clear);
+  }
+
+  // One envelope: an attack that turns into the decay once it passes the peak, or the decay
+  // or release towards the target.
+  static F Envelope(float* level, float* target, float* remainder, float* coef, int32_t* stage,
+                    const float* peak, const float* attackStep, const float* decayTarget,
+                    const float* decayRemainder, float decayCoef) {
+    const F attack = V::IsZero(V::LoadBits(stage));
+    const F rem = V::Load(remainder);
+    const F k = V::Load(coef);
+    const F tgt = V::Load(target);
+    if (!V::Any(attack)) {  // every lane decays or releases: the usual case
+      const F decayed = V::Mul(rem, k);
+      const F out = V::Add(tgt, decayed);
+      V::Store(remainder, decayed);
+      V::Store(level, out);
+      return out;
+    }
+    const F lvl = V::Load(level);
+    const F top = V::Load(peak);
+    const F rising = V::Add(lvl, V::Load(attackStep));
+    const F over = V::And(attack, V::Gt(rising, top));
+    const F decayed = V::Mul(rem, k);
+    const F falling = V::Add(tgt, decayed);
+    const F out = Select(attack, Select(over, top, rising), falling);
+    V::Store(level, out);
+    V::StoreBits(stage, Select(over, V::SetBits(1), V::LoadBits(stage)));
+    V::Store(coef, Select(over, V::Set(decayCoef), k));
+    V::Store(target, Select(over, V::Load(decayTarget), tgt));
+    V::Store(remainder, Select(over, V::Load(decayRemainder), Select(attack, rem, decayed)));
+    return out;
+  }
+
+  // Steps 1.-7. for one sample of the lanes from `g` on: the envelopes, the oscillators, the
+  // mixer and the filter frequency. Keeps the mixer output, the frequency and the amplifier
+  // level of sample `s` for the filter pass.
+  static void StepSources(Z8VoiceBank& b, const Z8EngineState& e, const Z8BankInputs& in, int32_t g,
+                          int32_t s) {
+    const F zero = V::Set(0.0f);
+    const F one = V::Set(1.0f);
+    const F half = V::Set(0.5f);
+    const D secondsPerSample = V::SetD(static_cast<double>(e.secondsPerSample));
+
+    // 1.-2. Envelopes.
+    const F ampLevel = Envelope(b.ampLevel + g, b.ampTarget + g, b.ampRemainder + g, b.ampCoef + g,
+                                b.ampStage + g, b.ampPeak + g, b.ampAttackStep + g,
+                                b.ampDecayTarget + g, b.ampDecayRemainder + g, e.ampDecayCoef);
+    const F filterEnv = Envelope(
+        b.filterEnvLevel + g, b.filterEnvTarget + g, b.filterEnvRemainder + g, b.filterEnvCoef + g,
+        b.filterEnvStage + g, b.filterEnvPeak + g, b.filterEnvAttackStep + g,
+        b.filterDecayTarget + g, b.filterDecayRemainder + g, e.filterDecayCoef);
+
+    // 3. Oscillator B.
+    const F dB = V::Narrow(V::MulD(
+        V::AddD(V::MulD(V::LoadD(b.oscBFreqMod + g), V::SetD(in.wheelMod)), V::LoadD(b.oscBHz + g)),
+        secondsPerSample));
+    const F movesB = V::Gt(dB, zero);
+    F phaseB = V::Load(b.oscBPhase + g);
+    phaseB = Select(movesB, V::Add(phaseB, dB), phaseB);
+    const F p = phaseB;
+    const F triB = V::Set(e.oscBTriLevel);
+    const F pulseB = V::Set(e.oscBPulseLevel);
+    const F sawB = V::Set(e.oscBSawLevel);
+    F T = Select(V::Lt(p, half), V::Mul(V::Sub(V::Mul(V::Set(2.0f), p), half), triB),
+                 V::Mul(V::Add(V::Mul(V::Set(-2.0f), p), V::Set(1.5f)), triB));
+    F halfB = V::LoadBits(b.oscBHalf + g);
+    const F beforeEdgeB = V::IsZero(halfB);
+    F widthB = V::Load(b.oscBWidth + g);
+    const F dOfB = Select(beforeEdgeB, V::Sub(widthB, p), V::Sub(one, p));
+    const F edgeB = V::AndNot(movesB, V::Gt(dOfB, V::Mul(half, dB)));
+    F S = V::Mul(p, sawB);
+    F P = V::And(beforeEdgeB, pulseB);
+    F sync = zero;
+    D E = V::SetD(0.0);
+    if (V::Any(edgeB)) {
+      const F below1 = V::Lt(widthB, one);
+      const F edgeB0 = V::And(edgeB, V::And(beforeEdgeB, below1));
+      const F wrapB0 = V::AndNot(V::And(edgeB, beforeEdgeB), below1);
+      const F over = V::Gt(dB, half);
+      const F fastB1 = V::And(V::AndNot(edgeB, beforeEdgeB), over);
+      const F wrapB1 = V::AndNot(V::AndNot(edgeB, beforeEdgeB), over);
+      const F r = V::Div(dOfB, dB);
+      P = Select(edgeB0, V::Mul(V::Add(r, half), pulseB), P);
+      halfB = Select(edgeB0, V::SetBits(1), halfB);
+      phaseB = Select(fastB1, zero, phaseB);
+      S = Select(fastB1, zero, S);
+      P = Select(fastB1, pulseB, P);
+      const F wrapB = V::Or(wrapB0, wrapB1);
+      if (V::Any(wrapB)) {
+        E = V::DivD(V::Widen(dOfB), V::Widen(dB));
+        S = Select(wrapB,
+                   V::Narrow(V::MulD(V::AddD(V::Widen(V::Sub(half, dOfB)), E),
+                                     V::SetD(static_cast<double>(e.oscBSawLevel)))),
+                   S);
+        T = Select(wrapB1, V::Mul(V::Sub(dB, half), triB), T);
+        const F latched = LatchWidth(V::Set(in.oscBWidthIn), dB);
+        widthB = Select(wrapB, latched, widthB);
+        const F open = V::Gt(latched, zero);
+        const F pulseAfter =
+            Select(open,
+                   V::Narrow(V::MulD(V::SubD(V::SetD(0.5), E),
+                                     V::SetD(static_cast<double>(e.oscBPulseLevel)))),
+                   zero);
+        P = Select(wrapB0, pulseB, Select(wrapB1, pulseAfter, P));
+        halfB = Select(V::And(wrapB1, open), V::SetBits(0), halfB);
+        phaseB = Select(wrapB, BringPhaseIntoCycle(V::Sub(phaseB, one)), phaseB);
+        if (e.oscASync != 0) sync = wrapB;
+      }
+    }
+    V::Store(b.oscBPhase + g, phaseB);
+    V::StoreBits(b.oscBHalf + g, halfB);
+    V::Store(b.oscBWidth + g, widthB);
+
+    // 4. Poly-mod signal.
+    const F Q =
+        V::Add(V::Mul(V::Mul(filterEnv, V::Load(b.analogEnvScale + g)), V::Set(e.polyModFilterEnv)),
+               V::Mul(V::Add(V::Add(S, T), P), V::Set(e.polyModOscB)));
+
+    // 5. Oscillator A.
+    const D hzA = V::LoadD(b.oscAHz + g);
+    const F dA =
+        V::Narrow(V::MulD(V::AddD(V::MulD(V::AddD(V::SetD(in.oscAFreqMod),
+                                                  V::Widen(V::Mul(V::Set(e.polyModOscAFreq), Q))),
+                                          hzA),
+                                  hzA),
+                          secondsPerSample));
+    const F sawA = V::Set(e.oscASawLevel);
+    const F pulseA = V::Set(e.oscAPulseLevel);
+    const F phaseBefore = V::Load(b.oscAPhase + g);
+    const F widthBefore = V::Load(b.oscAWidth + g);
+    const F halfBefore = V::LoadBits(b.oscAHalf + g);
+    const F beforeEdgeA = V::IsZero(halfBefore);
+    const F movesA = V::Gt(dA, zero);
+    F phaseA = Select(movesA, V::Add(phaseBefore, dA), phaseBefore);
+    const F q = phaseA;
+    const F dOfA = Select(beforeEdgeA, V::Sub(widthBefore, q), V::Sub(one, q));
+    const F edgeA = V::AndNot(V::AndNot(movesA, V::Gt(dOfA, V::Mul(half, dA))), sync);
+    F SA = V::Mul(q, sawA);
+    F PA = V::AndNot(pulseA, beforeEdgeA);
+    F widthA = widthBefore;
+    F halfA = halfBefore;
+    // The width latched at a wrap or a sync, formed once when a lane needs it.
+    F latchedA = zero;
+    bool latched = false;
+    const auto latchA = [&]() {
+      if (latched) return;
+      latched = true;
+      latchedA = LatchWidth(V::Narrow(V::AddD(V::SetD(in.oscAWidthBase),
+                                              V::Widen(V::Mul(V::Set(e.polyModOscAPw), Q)))),
+                            dA);
+    };
+    if (V::Any(edgeA)) {
+      const F below1 = V::Lt(widthBefore, one);
+      const F edgeA0 = V::And(edgeA, V::And(beforeEdgeA, below1));
+      const F wrapA0 = V::AndNot(V::And(edgeA, beforeEdgeA), below1);
+      const F over = V::Gt(dA, half);
+      const F fastA1 = V::And(V::AndNot(edgeA, beforeEdgeA), over);
+      const F wrapA1 = V::AndNot(V::AndNot(edgeA, beforeEdgeA), over);
+      const F wrapA = V::Or(wrapA0, wrapA1);
+      const F r = V::Div(dOfA, dA);
+      PA = Select(edgeA0, V::Mul(V::Sub(half, r), pulseA), PA);
+      halfA = Select(edgeA0, V::SetBits(1), halfA);
+      phaseA = Select(fastA1, zero, phaseA);
+      SA = Select(fastA1, zero, SA);
+      PA = Select(V::Or(fastA1, wrapA0), zero, PA);
+      if (V::Any(wrapA)) {
+        latchA();
+        SA = Select(wrapA, V::Mul(V::Sub(V::Add(r, half), dOfA), sawA), SA);
+        const F open = V::Gt(latchedA, zero);
+        PA = Select(wrapA1, Select(open, V::Mul(V::Add(r, half), pulseA), pulseA), PA);
+        halfA = Select(V::And(wrapA1, open), V::SetBits(0), halfA);
+        widthA = Select(wrapA, latchedA, widthA);
+        phaseA = Select(wrapA, BringPhaseIntoCycle(V::Sub(phaseA, one)), phaseA);
+      }
+    }
+    if (V::Any(sync)) {
+      latchA();
+      const D dAd = V::Widen(dA);
+      const D sawSync = V::MulD(
+          V::SubD(V::MulD(V::Widen(phaseBefore), V::AddD(E, V::SetD(0.5))), V::MulD(E, dAd)),
+          V::SetD(static_cast<double>(e.oscASawLevel)));
+      SA = Select(sync, V::Narrow(sawSync), SA);
+      phaseA = Select(sync, V::Narrow(V::MulD(V::NegD(E), dAd)), phaseA);
+      widthA = Select(sync, latchedA, widthA);
+      const F closed = V::Le(latchedA, zero);
+      const F pulseSync =
+          Select(closed, pulseA,
+                 V::Narrow(V::MulD(V::AddD(E, V::SetD(0.5)),
+                                   V::SetD(static_cast<double>(e.oscAPulseLevel)))));
+      PA = Select(sync, V::AndNot(pulseSync, beforeEdgeA), PA);
+      halfA = Select(V::AndNot(V::AndNot(sync, beforeEdgeA), closed), V::SetBits(0), halfA);
+    }
+    V::Store(b.oscAPhase + g, phaseA);
+    V::Store(b.oscAWidth + g, widthA);
+    V::StoreBits(b.oscAHalf + g, halfA);
+
+    // 6. Mixer.
+    const F x = V::Add(V::Add(V::Add(PA, SA), V::Set(in.noiseAndInput)),
+                       V::Mul(V::Sub(S, V::Add(T, P)), V::Set(e.mixOscB)));
+
+    // 7. The filter frequency; its two stage coefficients are formed in the filter pass.
+    const F cutoff = V::Load(b.cutoffHz + g);
+    V::Store(b.spanFreq[s] + g,
+             V::Mul(V::Add(V::Mul(V::Mul(Q, V::Set(e.polyModFilter)), cutoff), cutoff),
+                    V::Set(e.radiansPerSample)));
+    V::Store(b.spanMix[s] + g, x);
+    V::Store(b.spanAmp[s] + g, ampLevel);
+  }
+
+  // Steps 8.-12. for one sample of the lanes from `g` on: the loop-carried chain of the voice
+  // step. Replaces the lanes' mixer output with their contribution to the voice sum.
+  static void StepFilters(Z8VoiceBank& b, const Z8EngineState& e, int32_t g, int32_t s) {
+    const F zero = V::Set(0.0f);
+    const F k1 = V::Set(0.13335f);
+    const F k2 = V::Set(0.01666875f);
+
+    // 7. Stage coefficients.
+    const F w = V::Load(b.spanFreq[s] + g);
+    const F limit1 = V::Set(e.filterCoefLimit1);
+    const F limit2 = V::Set(e.filterCoefLimit2);
+    const F negative = V::Lt(w, zero);
+    const F within2 = V::Le(w, limit2);
+    const F c2 = Select(negative, zero, Select(within2, w, limit2));
+    const F c1 = Select(negative, zero, Select(within2, w, Select(V::Gt(w, limit1), limit1, w)));
+
+    // 8.-9. Filter stages.
+    F band1 = V::Load(b.band1 + g);
+    F low1 = V::Load(b.low1 + g);
+    F band2 = V::Load(b.band2 + g);
+    F low2 = V::Load(b.low2 + g);
+    const F h = V::Sub(V::Sub(V::Load(b.spanMix[s] + g), V::Load(b.resonanceFeedback + g)),
+                       V::Add(V::Mul(band1, V::Set(e.filterDamping)), low1));
+    band1 = V::Add(band1, V::Mul(c1, h));
+    low1 = V::Add(V::Add(low1, V::Set(0.0000001f)), V::Mul(c1, band1));
+    const F h2 = V::Sub(V::Mul(V::Sub(low1, band2), V::Set(e.filterGain2)), low2);
+    band2 = V::Add(band2, V::Mul(c2, h2));
+    low2 = V::Add(low2, V::Mul(c2, band2));
+    const F y = low2;
+    V::Store(b.band1 + g, band1);
+    V::Store(b.low1 + g, low1);
+    V::Store(b.band2 + g, band2);
+    V::Store(b.low2 + g, low2);
+
+    // 10. Soft-clipped feedback.
+    F feedback = V::Set(-0.2667f);
+    feedback = Select(V::Gt(y, V::Set(-4.0f)), V::Mul(y, V::Add(k1, V::Mul(k2, y))), feedback);
+    feedback = Select(V::Gt(y, zero), V::Mul(y, V::Sub(k1, V::Mul(k2, y))), feedback);
+    feedback = Select(V::Ge(y, V::Set(4.0f)), V::Set(0.2667f), feedback);
+    V::Store(b.resonanceFeedback + g, feedback);
+
+    // 11.-12. DC blocker and the inverted output.
+    const F dcState = V::Load(b.dcState + g);
+    const F dc = V::Sub(y, dcState);
+    V::Store(b.dcState + g, V::Add(dcState, V::Mul(V::Set(e.dcBlockCoef), dc)));
+    V::Store(b.spanMix[s] + g, V::Mul(V::Neg(V::Load(b.spanAmp[s] + g)), dc));
+  }
+
+  static void Sources(Z8VoiceBank& b, const Z8EngineState& e, const Z8BankInputs* in,
+                      int32_t frames) {
+    for (int32_t s = 0; s < frames; ++s) {
+      for (int32_t g = 0; g < b.count; g += V::kWidth) StepSources(b, e, in[s], g, s);
+    }
+  }
+
+  // The filters of every group for sample `s` (the groups' chains side by side); answers the
+  // sample's voice sum, the voices added in order.
+  static float Filters(Z8VoiceBank& b, const Z8EngineState& e, int32_t s) {
+    for (int32_t g = 0; g < b.count; g += V::kWidth) StepFilters(b, e, g, s);
+    const float* out = b.spanMix[s];
+    float sum = 0.0f;
+    int32_t k = 0;
+    for (; k + V::kWidth <= b.count; k += V::kWidth) {
+      for (int32_t j = 0; j < V::kWidth; ++j) sum += out[k + j];  // a whole group, unrolled
+    }
+    for (; k < b.count; ++k) sum += out[k];
+    return sum;
+  }
+};
+
+}  // namespace
