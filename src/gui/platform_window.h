@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "gui/cimage.h"
 #include "gui/gui_types.h"
 
-typedef struct _cairo_surface cairo_surface_t;
 class CFrame;
 
 class IPlatformWindow {
@@ -21,7 +21,7 @@ class IPlatformWindow {
   // False when the window could not be made; the frame is then unusable.
   virtual bool isOpen() const = 0;
   // Shows the part of the frame's image inside area.
-  virtual void present(cairo_surface_t* image, const CRect& area) = 0;
+  virtual void present(CImage* image, const CRect& area) = 0;
   // The frame's window becomes w x h; with enclosing, the windows around it grow with it.
   virtual void resize(int32_t width, int32_t height, bool enclosing) = 0;
   // Hands queued events to the frame: clicks, keys and exposure. While a gesture runs (a view
