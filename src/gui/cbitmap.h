@@ -13,10 +13,8 @@
 
 class CDrawContext;
 
-#ifndef _WIN32
 // Paints a resource image of the given size (the context starts cleared to black).
 using BitmapDrawer = ImageDrawer;
-#endif
 
 class CBitmap {
  public:

@@ -27,7 +27,7 @@ CFrame::CFrame(const CRect& r, void* systemWindow, AEffGUIEditor* ed)
   frame = nullptr;
   int32_t w = std::max<int32_t>(1, r.width());
   int32_t h = std::max<int32_t>(1, r.height());
-  window = CreatePlatformWindow(systemWindow, w, h);
+  window = CreatePlatformWindow(this, systemWindow, w, h);
   resizeImage(w, h);
 }
 

@@ -27,14 +27,15 @@ void ImageCopyInto(CImage* dest, CImage* source);
 // 0xRRGGBB of a pixel, 0 outside the image.
 uint32_t ImagePixel(CImage* image, int32_t x, int32_t y);
 
+typedef struct _cairo cairo_t;
+// Paints an image of the given size (the context starts cleared to black); Linux only.
+using ImageDrawer = void (*)(cairo_t* cr, int32_t width, int32_t height);
+
 #ifdef _WIN32
 // A bitmap resource (RT_BITMAP, 24 or 32 bits per pixel, uncompressed) of the module that holds
 // this code, or null when it has none of that id or it cannot be read.
 CImage* ImageFromModuleResource(int32_t resourceId);
 #else
-typedef struct _cairo cairo_t;
-// Paints an image of the given size (the context starts cleared to black).
-using ImageDrawer = void (*)(cairo_t* cr, int32_t width, int32_t height);
 // An image painted by drawer; null when drawing fails.
 CImage* ImageFromDrawer(int32_t width, int32_t height, ImageDrawer drawer);
 bool ImageWritePng(CImage* image, const char* path);
