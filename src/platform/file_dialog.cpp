@@ -10,9 +10,6 @@
 namespace platform {
 namespace {
 
-LinuxFileDialogService gLinuxDialog;
-IFileDialogService* gActiveDialog = nullptr;
-
 // "*.z8p;*.z8b" as the space-separated list both tools take.
 std::string PatternList(const std::string& pattern) {
   std::string out = pattern;
@@ -87,28 +84,9 @@ std::optional<std::string> LinuxFileDialogService::Ask(const FileDialogRequest& 
   return chosen;
 }
 
-IFileDialogService& ActiveFileDialog() {
-  return gActiveDialog ? *gActiveDialog : gLinuxDialog;
-}
-
-IFileDialogService* SetFileDialogService(IFileDialogService* service) {
-  IFileDialogService* previous = &ActiveFileDialog();
-  gActiveDialog = service;
-  return previous;
-}
-
-FakeFileDialogService::FakeFileDialogService() : previous_(SetFileDialogService(this)) {}
-
-FakeFileDialogService::~FakeFileDialogService() {
-  SetFileDialogService(previous_ == &gLinuxDialog ? nullptr : previous_);
-}
-
-std::optional<std::string> FakeFileDialogService::Ask(const FileDialogRequest& request) {
-  requests.push_back(request);
-  if (answers.empty()) return std::nullopt;
-  std::optional<std::string> a = answers.front();
-  answers.erase(answers.begin());
-  return a;
+IFileDialogService& SystemFileDialog() {
+  static LinuxFileDialogService service;
+  return service;
 }
 
 }  // namespace platform
