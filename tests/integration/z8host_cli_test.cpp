@@ -1,7 +1,9 @@
 // The z8host command line: info, render and bench on our probe module, and the refusal of bad
 // arguments with a message and a failing exit status.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <cmath>
 #include <cstdio>
@@ -16,24 +18,44 @@ struct CliRun {
   std::string output;  // stdout and stderr
 };
 
+#ifdef _WIN32
+// cmd.exe reads the line: every argument in double quotes (the tests' texts hold none), and the
+// whole line in one more pair, which cmd.exe takes off again.
+std::string Quote(const std::string& text) {
+  return "\"" + text + "\"";
+}
+FILE* OpenPipe(const std::string& command) {
+  return _popen(("\"" + command + "\"").c_str(), "r");
+}
+int ExitStatus(FILE* pipe) {
+  return _pclose(pipe);
+}
+#else
 std::string Quote(const std::string& text) {
   std::string out = "'";
   for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return out + "'";
 }
+FILE* OpenPipe(const std::string& command) {
+  return popen(command.c_str(), "r");
+}
+int ExitStatus(FILE* pipe) {
+  int status = pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+#endif
 
 CliRun Z8host(const std::vector<std::string>& args) {
-  std::string command = Quote(BinaryPath("z8host"));
+  std::string command = Quote(BinaryPath(std::string("z8host") + ZEL88_EXE_SUFFIX));
   for (const std::string& arg : args) command += " " + Quote(arg);
   command += " 2>&1";
   CliRun run{-1, ""};
-  FILE* pipe = popen(command.c_str(), "r");
+  FILE* pipe = OpenPipe(command);
   if (!pipe) return run;
   char buffer[4096];
   size_t n;
   while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0) run.output.append(buffer, n);
-  int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.status = ExitStatus(pipe);
   return run;
 }
 
