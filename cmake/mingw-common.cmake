@@ -1,6 +1,5 @@
 # What both Windows kinds share: the -posix compilers (std::thread and std::mutex), the GNU
-# runtime linked statically so that the DLL needs only Windows' own DLLs, and Wine to run the
-# test programs.
+# runtime linked statically so that the DLL needs only Windows' own DLLs, and Wine.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR ${ZEL88_MINGW_TRIPLE})
 set(CMAKE_C_COMPILER ${ZEL88_MINGW_TRIPLE}-gcc-posix)
@@ -16,5 +15,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+# Programs of the build (the bank builder, the tests) run under Wine in the build's own prefix,
+# quietly, and without offering to install Mono or Gecko.
+set(ZEL88_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
+set(CMAKE_CROSSCOMPILING_EMULATOR env WINEPREFIX=${ZEL88_WINE_PREFIX} WINEDEBUG=-all
+  "WINEDLLOVERRIDES=mscoree,mshtml=" wine)
 set(ZEL88_OBJDUMP ${ZEL88_MINGW_TRIPLE}-objdump)

@@ -172,6 +172,7 @@ TEST(TStr, ParseHasThirtyTwoBitSemantics) {
 // installed; false when that can't be done.
 bool SelectDecimalCommaLocale(const ScratchFolder& scratch) {
   if (std::setlocale(LC_ALL, "de_DE.UTF-8")) return true;
+  if (std::setlocale(LC_ALL, "German_Germany.1252")) return true;  // the Windows name
   auto made =
       platform::RunAndCapture({"localedef", "-i", "de_DE", "-f", "UTF-8", scratch / "de_DE.UTF-8"});
   if (!made) return false;

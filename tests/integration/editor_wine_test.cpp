@@ -1,12 +1,15 @@
 // The Windows editor under Wine against the Linux one: `z8host.exe show` opens ZEL-88.dll's
 // panel in both sizes, resizes and closes without a Wine error, and its screenshots hold the
 // pixels of the Linux panel's screenshots in every control's rectangle and everywhere else; only
-// the name field's text may differ, by its font. Skipped without an X display, Wine or a
-// Windows build beside this one (make windows).
+// the name field's text may differ, by its font. The Windows builds are build-win32/ and
+// build-win64/ of the source folder (make windows), or the one that ZEL88_WINDOWS_BUILD names
+// (the Windows build's own test runs this one so). Skipped without an X display, Wine or the
+// Windows build.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "editor/layout.h"
@@ -38,6 +41,11 @@ class EditorUnderWine : public ::testing::TestWithParam<const char*> {
     if (!display || !*display) GTEST_SKIP() << "no X display";
     if (RunCommand("command -v wine").status != 0) GTEST_SKIP() << "no Wine";
     windowsBuild = std::string(ZEL88_SOURCE_DIR) + "/" + GetParam();
+    if (const char* only = std::getenv("ZEL88_WINDOWS_BUILD")) {
+      if (std::filesystem::path(only).filename() != GetParam())
+        GTEST_SKIP() << "only " << only << " is tested";
+      windowsBuild = only;
+    }
     if (!Exists(windowsBuild + "/z8host.exe") || !Exists(windowsBuild + "/ZEL-88.dll"))
       GTEST_SKIP() << "no Windows build in " << windowsBuild;
   }
@@ -46,10 +54,12 @@ class EditorUnderWine : public ::testing::TestWithParam<const char*> {
   // Wine's errors are printed, its notes of unimplemented functions are not.
   ShowRun WineShow(const std::vector<std::string>& args) {
     const std::string wine = "wine \"$@\"; status=$?; wineserver -w; exit $status";
-    return RunCommand("WINEPREFIX=" + Quoted(windowsBuild + "/wine-prefix") +
-                      " WINEDEBUG=fixme-all sh -c " + Quoted(wine) + " wine-show " +
-                      Quoted(windowsBuild + "/z8host.exe") + " show " +
-                      Quoted(windowsBuild + "/ZEL-88.dll") + Joined(args));
+    ShowRun run = RunCommand("WINEPREFIX=" + Quoted(windowsBuild + "/wine-prefix") +
+                             " WINEDEBUG=fixme-all WINEDLLOVERRIDES=mscoree,mshtml= sh -c " +
+                             Quoted(wine) + " wine-show " + Quoted(windowsBuild + "/z8host.exe") +
+                             " show " + Quoted(windowsBuild + "/ZEL-88.dll") + Joined(args));
+    std::erase(run.output, '\r');  // Windows programs end their lines with CR LF
+    return run;
   }
 
   // Both sizes of program 3, from Linux (PNG) and from Windows (BMP).

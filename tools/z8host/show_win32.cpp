@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <string>
 
-#include "loader/host_window_win32.h"
 #include "loader/plugin_instance.h"
+#include "loader/win32/host_window.h"
 #include "verbs.h"
 
 namespace {

@@ -21,10 +21,10 @@ class RegistrySettingsStore : public ISettingsStore {
         RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, noClass, REG_OPTION_NON_VOLATILE,
                         KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
       return false;
+    // Each open replaces the handle without closing the one before: another thread may still
+    // be reading through it, and a key that was deleted meanwhile is made anew.
     std::lock_guard<std::mutex> lock(mutex_);
-    // The first handle stays for good (other threads may be reading through it); a handle of the
-    // same key opened again is not needed.
-    if (!keys_.emplace(product, key).second) RegCloseKey(key);
+    keys_[product] = key;
     return true;
   }
 

@@ -1,5 +1,5 @@
 // The host's top-level window for an editor.
-#include "loader/host_window_win32.h"
+#include "loader/win32/host_window.h"
 
 namespace {
 
@@ -30,8 +30,8 @@ SIZE OuterSize(int32_t width, int32_t height) {
 HostWindow::HostWindow(const char* title, int32_t width, int32_t height) {
   if (!RegisterHostClass()) return;
   const SIZE outer = OuterSize(width, height);
-  window = CreateWindowExA(0, kHostWindowClass, title, kStyle | WS_VISIBLE, 0, 0, outer.cx, outer.cy,
-                           nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  window = CreateWindowExA(0, kHostWindowClass, title, kStyle | WS_VISIBLE, 0, 0, outer.cx,
+                           outer.cy, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
   if (window) UpdateWindow(window);
 }
 
@@ -78,8 +78,8 @@ bool HostWindow::Capture(BmpPixels* out) const {
   image.width = w;
   image.height = h;
   image.pixels.resize(static_cast<size_t>(w) * h);
-  const bool read = copied && GetDIBits(memory, bitmap, 0, h, image.pixels.data(), &info,
-                                        DIB_RGB_COLORS) == h;
+  const bool read =
+      copied && GetDIBits(memory, bitmap, 0, h, image.pixels.data(), &info, DIB_RGB_COLORS) == h;
   DeleteObject(bitmap);
   DeleteDC(memory);
   ReleaseDC(window, screen);
