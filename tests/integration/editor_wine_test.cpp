@@ -1,15 +1,13 @@
 // The Windows editor under Wine against the Linux one: `z8host.exe show` opens ZEL-88.dll's
 // panel in both sizes, resizes and closes without a Wine error, and its screenshots hold the
 // pixels of the Linux panel's screenshots in every control's rectangle and everywhere else; only
-// the name field's text may differ, by its font. The Windows builds are build-win32/ and
-// build-win64/ of the source folder (make windows), or the one that ZEL88_WINDOWS_BUILD names
-// (the Windows build's own test runs this one so). Skipped without an X display, Wine or the
-// Windows build.
+// the name field's text may differ, by its font. The Windows build is the one that
+// ZEL88_WINDOWS_BUILD names: each Windows build's tests run this test of the Linux build so.
+// Skipped without it, an X display or Wine.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "editor/layout.h"
@@ -34,18 +32,15 @@ struct Screens {
   std::string large, small;
 };
 
-class EditorUnderWine : public ::testing::TestWithParam<const char*> {
+class EditorUnderWine : public ::testing::Test {
  protected:
   void SetUp() override {
+    const char* build = std::getenv("ZEL88_WINDOWS_BUILD");
+    if (!build || !*build) GTEST_SKIP() << "no Windows build named (a Windows build runs this)";
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no X display";
     if (RunCommand("command -v wine").status != 0) GTEST_SKIP() << "no Wine";
-    windowsBuild = std::string(ZEL88_SOURCE_DIR) + "/" + GetParam();
-    if (const char* only = std::getenv("ZEL88_WINDOWS_BUILD")) {
-      if (std::filesystem::path(only).filename() != GetParam())
-        GTEST_SKIP() << "only " << only << " is tested";
-      windowsBuild = only;
-    }
+    windowsBuild = build;
     if (!Exists(windowsBuild + "/z8host.exe") || !Exists(windowsBuild + "/ZEL-88.dll"))
       GTEST_SKIP() << "no Windows build in " << windowsBuild;
   }
@@ -135,7 +130,7 @@ void ExpectSamePanel(const BmpPixels& linux, const BmpPixels& windows, int32_t h
   EXPECT_EQ(elsewhere, 0) << "pixels outside the name field of the " << height << "-pixel panel";
 }
 
-TEST_P(EditorUnderWine, ShowsThePanelOfLinuxInBothSizes) {
+TEST_F(EditorUnderWine, ShowsThePanelOfLinuxInBothSizes) {
   Screens linux, windows;
   ASSERT_NO_FATAL_FAILURE(TakeScreens(&linux, &windows));
   BmpPixels windowsLarge, windowsSmall;
@@ -144,8 +139,5 @@ TEST_P(EditorUnderWine, ShowsThePanelOfLinuxInBothSizes) {
   ExpectSamePanel(ReadPng(linux.large), windowsLarge, kPanelHeightLarge);
   ExpectSamePanel(ReadPng(linux.small), windowsSmall, kPanelHeightSmall);
 }
-
-INSTANTIATE_TEST_SUITE_P(Kinds, EditorUnderWine, ::testing::Values("build-win32", "build-win64"),
-                         [](const auto& info) { return std::string(info.param).substr(6); });
 
 }  // namespace

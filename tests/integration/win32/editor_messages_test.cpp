@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <thread>
@@ -17,14 +18,33 @@ namespace {
 
 constexpr char kFrameClass[] = "Zel88Frame";
 
+// The process's GDI and USER object counts. Wine answers 0 for both; there the highest GDI
+// handle slot that the next 256 objects take stands in for the GDI count: Wine hands out the
+// free slots below its highest used one first, so every object kept pushes that slot up by one.
 struct GuiObjects {
   DWORD gdi = 0, user = 0;
-  bool operator==(const GuiObjects& o) const { return gdi == o.gdi && user == o.user; }
+  uint16_t highestNextGdiSlot = 0;
+  bool operator==(const GuiObjects& o) const {
+    return gdi == o.gdi && user == o.user && highestNextGdiSlot == o.highestNextGdiSlot;
+  }
 };
 
+uint16_t HighestNextGdiSlot() {
+  std::vector<HBRUSH> made;
+  for (int i = 0; i < 256; ++i) made.push_back(CreateSolidBrush(RGB(i, 0, 0)));
+  uint16_t highest = 0;
+  for (HBRUSH b : made)
+    highest = std::max(highest, static_cast<uint16_t>(reinterpret_cast<uintptr_t>(b)));
+  // Freed in reverse, the free slots are in their old order again.
+  for (auto b = made.rbegin(); b != made.rend(); ++b) DeleteObject(*b);
+  return highest;
+}
+
 GuiObjects CountGuiObjects() {
-  return {GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS),
-          GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS)};
+  GuiObjects counts{GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS),
+                    GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS), 0};
+  if (counts.gdi == 0) counts.highestNextGdiSlot = HighestNextGdiSlot();
+  return counts;
 }
 
 bool FrameClassExists() {
