@@ -186,6 +186,43 @@ TEST_F(WindowsEditor, TypedNameBecomesTheProgramName) {
   EXPECT_EQ(plugin.ProgramName(), "Brass");
 }
 
+TEST_F(WindowsEditor, ArrowKeysInItsWindowStepThroughThePrograms) {
+  PostMessageA(editor, WM_KEYDOWN, VK_RIGHT, 0);
+  PostMessageA(editor, WM_KEYDOWN, VK_DOWN, 0);
+  Idle();
+  EXPECT_EQ(plugin.Program(), 9);
+}
+
+SIZE ClientSize(HWND window) {
+  RECT r = {};
+  GetClientRect(window, &r);
+  return {r.right, r.bottom};
+}
+
+TEST_F(WindowsEditor, ShrinksThroughTheHostsSizeWindowOrResizesTheHostWindowItself) {
+  for (bool hostSizes : {true, false}) {
+    SCOPED_TRACE(hostSizes ? "the host resizes" : "the editor resizes");
+    plugin.Host().config.canSizeWindow = hostSizes;
+    const size_t asked = plugin.Host().Record().sizeWindows.size();
+    plugin.Dispatch(effEditKeyDown, 'v', 0, nullptr, static_cast<float>(MODIFIER_SHIFT));
+    Idle();
+    const HostRecord record = plugin.Host().Record();
+    ASSERT_EQ(record.sizeWindows.size(), asked + (hostSizes ? 1 : 0));
+    if (hostSizes) {
+      EXPECT_EQ(record.sizeWindows.back().width, 760);
+      EXPECT_EQ(record.sizeWindows.back().height, 245);
+      window->Resize(760, 245);  // what the host does
+    }
+    EXPECT_EQ(ClientSize(editor).cy, 245);
+    EXPECT_EQ(ClientSize(window->Handle()).cy, 245);
+    plugin.Dispatch(effEditKeyDown, 'v', 0, nullptr, static_cast<float>(MODIFIER_SHIFT));
+    Idle();
+    if (hostSizes) window->Resize(760, 370);
+    EXPECT_EQ(ClientSize(editor).cy, 370);
+    EXPECT_EQ(ClientSize(window->Handle()).cy, 370);
+  }
+}
+
 TEST_F(WindowsEditor, OpenAndCloseCyclesLeaveNoWindowClassOrGuiObject) {
   Close();
   EXPECT_FALSE(FrameClassExists());
