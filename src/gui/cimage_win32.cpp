@@ -6,6 +6,7 @@
 #include <new>
 
 #include "gui/bmp_file.h"
+#include "platform/module_instance.h"
 
 HINSTANCE ToolkitModule() {
   HMODULE module = nullptr;

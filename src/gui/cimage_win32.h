@@ -25,6 +25,6 @@ struct CWin32Image {
   uint32_t* row(int32_t y) const { return bits + static_cast<size_t>(y) * width; }
 };
 
-// The instance handle of the module that holds this code (the plug-in's DLL, or the program
-// the toolkit is linked into).
+// The instance handle of the module that holds this code: the one DllMain stored for the
+// plug-in's DLL, else the program's that the toolkit is linked into.
 HINSTANCE ToolkitModule();
