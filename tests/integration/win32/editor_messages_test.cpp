@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <thread>
 
 #include "editor/layout_keys.h"
@@ -56,18 +55,25 @@ bool FrameClassExists() {
 
 class WindowsEditor : public ::testing::Test {
  protected:
+  // One host window for every test: Wine takes seconds to let a top-level window go when no
+  // window manager answers.
+  static void SetUpTestSuite() { window = new HostWindow("editor test", 760, 370); }
+  static void TearDownTestSuite() {
+    delete window;
+    window = nullptr;
+  }
+
   void SetUp() override {
+    ASSERT_NE(window->Handle(), nullptr);
+    window->Resize(760, 370);
     std::string error;
     ASSERT_TRUE(plugin.Load(Zel88ModulePath(), &error)) << error;
     plugin.Resume();
-    window = std::make_unique<HostWindow>("editor test", 760, 370);
-    ASSERT_NE(window->Handle(), nullptr);
     ASSERT_TRUE(Open());
   }
 
   void TearDown() override {
     if (plugin.Loaded()) Close();
-    window.reset();
     plugin.Unload();
   }
 
@@ -106,10 +112,12 @@ class WindowsEditor : public ::testing::Test {
     Idle();
   }
 
+  static HostWindow* window;
   PluginInstance plugin;
-  std::unique_ptr<HostWindow> window;
   HWND editor = nullptr;
 };
+
+HostWindow* WindowsEditor::window = nullptr;
 
 TEST_F(WindowsEditor, IsAChildWindowOfTheFrameClassAtThePanelSize) {
   char name[64] = {};
