@@ -17,32 +17,41 @@ namespace {
 
 constexpr char kFrameClass[] = "Zel88Frame";
 
-// The process's GDI and USER object counts. Wine answers 0 for both; there the highest GDI
-// handle slot that the next 256 objects take stands in for the GDI count: Wine hands out the
-// free slots below its highest used one first, so every object kept pushes that slot up by one.
+// The process's GDI and USER object counts. Wine answers 0 for both; there the highest handle
+// slots that the next 256 GDI objects and the next 256 USER objects take stand in for them:
+// Wine hands out the free slots below its highest used one first, so every object kept pushes
+// that slot up by one.
 struct GuiObjects {
   DWORD gdi = 0, user = 0;
-  uint16_t highestNextGdiSlot = 0;
+  uint16_t highestNextGdiSlot = 0, highestNextUserSlot = 0;
   bool operator==(const GuiObjects& o) const {
-    return gdi == o.gdi && user == o.user && highestNextGdiSlot == o.highestNextGdiSlot;
+    return gdi == o.gdi && user == o.user && highestNextGdiSlot == o.highestNextGdiSlot &&
+           highestNextUserSlot == o.highestNextUserSlot;
   }
 };
 
-uint16_t HighestNextGdiSlot() {
-  std::vector<HBRUSH> made;
-  for (int i = 0; i < 256; ++i) made.push_back(CreateSolidBrush(RGB(i, 0, 0)));
+template <typename Handle, typename Make, typename Free>
+uint16_t HighestNextSlot(Make make, Free free) {
+  std::vector<Handle> made;
+  for (int i = 0; i < 256; ++i) made.push_back(make());
   uint16_t highest = 0;
-  for (HBRUSH b : made)
-    highest = std::max(highest, static_cast<uint16_t>(reinterpret_cast<uintptr_t>(b)));
+  for (Handle h : made)
+    highest = std::max(highest, static_cast<uint16_t>(reinterpret_cast<uintptr_t>(h)));
   // Freed in reverse, the free slots are in their old order again.
-  for (auto b = made.rbegin(); b != made.rend(); ++b) DeleteObject(*b);
+  for (auto h = made.rbegin(); h != made.rend(); ++h) free(*h);
   return highest;
 }
 
 GuiObjects CountGuiObjects() {
-  GuiObjects counts{GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS),
-                    GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS), 0};
-  if (counts.gdi == 0) counts.highestNextGdiSlot = HighestNextGdiSlot();
+  GuiObjects counts;
+  counts.gdi = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+  counts.user = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
+  if (counts.gdi == 0 && counts.user == 0) {
+    counts.highestNextGdiSlot = HighestNextSlot<HBRUSH>([] { return CreateSolidBrush(0); },
+                                                        [](HBRUSH b) { DeleteObject(b); });
+    counts.highestNextUserSlot =
+        HighestNextSlot<HMENU>(&CreatePopupMenu, [](HMENU m) { DestroyMenu(m); });
+  }
   return counts;
 }
 
