@@ -11,19 +11,20 @@ build: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Both Windows kinds, cross-built with mingw-w64: build-win32/ and build-win64/.
+# Both Windows kinds, cross-built with mingw-w64: build-win32/ and build-win64/. Their tests
+# compare the demo render with the Linux build's.
 windows: deps
 	cmake -S . -B build-win32 -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DZEL88_LINUX_BUILD=$(abspath $(BUILD))
 	cmake --build build-win32 -j $(JOBS)
 	cmake -S . -B build-win64 -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DZEL88_LINUX_BUILD=$(abspath $(BUILD))
 	cmake --build build-win64 -j $(JOBS)
 
 install: build
 	./scripts/install.sh $(BUILD)
 
-test: build
+test: build windows
 	./scripts/test.sh $(BUILD)
 
 bench: build

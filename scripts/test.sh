@@ -1,11 +1,21 @@
 #!/usr/bin/env bash
-# Runs every test of a build folder. Tests never show a box or a dialog (ZEL88_HEADLESS=1);
-# the window tests get a virtual X server when there is no display.
+# Runs every test of a build folder, then those of the Windows builds (build-win32/ and
+# build-win64/, when they exist) under Wine. Tests never show a box or a dialog
+# (ZEL88_HEADLESS=1); the window tests get a virtual X server when there is no display.
 set -euo pipefail
 build=${1:-build}
 export ZEL88_HEADLESS=1
-args=(--test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600)
+args=(--output-on-failure -j "$(nproc)" --timeout 600)
+status=0
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest "${args[@]}"
+  xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --test-dir "$build" "${args[@]}" || status=1
+else
+  ctest --test-dir "$build" "${args[@]}" || status=1
 fi
-exec ctest "${args[@]}"
+# Each Windows kind runs in the Wine prefix of its build; its server is waited for at the end.
+for windows in build-win32 build-win64; do
+  [ -f "$windows/CTestTestfile.cmake" ] || continue
+  ctest --test-dir "$windows" "${args[@]}" || status=1
+  WINEPREFIX="$PWD/$windows/wine-prefix" wineserver -w || true
+done
+exit $status
