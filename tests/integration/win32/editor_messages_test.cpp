@@ -192,15 +192,24 @@ TEST_F(WindowsEditor, PresetMenuChoosesAProgramOfTheBank) {
   EXPECT_EQ(plugin.Program(), 2);
 }
 
-TEST_F(WindowsEditor, TypedNameBecomesTheProgramName) {
-  // A click in the name field (450, 156 .. 580, 170) starts the edit with the keyboard focus.
-  Drag(515, 163);
-  EXPECT_EQ(GetFocus(), editor);
-  for (int i = 0; i < 30; ++i) PostMessageA(editor, WM_KEYDOWN, VK_BACK, 0);
-  for (char ch : std::string("Brass")) PostMessageA(editor, WM_CHAR, ch, 0);
-  PostMessageA(editor, WM_KEYDOWN, VK_RETURN, 0);
-  Idle();
-  EXPECT_EQ(plugin.ProgramName(), "Brass");
+TEST_F(WindowsEditor, TypedNameBecomesTheProgramNameOnReturnOrFocusLoss) {
+  for (bool byReturn : {true, false}) {
+    SCOPED_TRACE(byReturn ? "Return" : "focus to the host's window");
+    // A click in the name field (450, 156 .. 580, 170) starts the edit with the keyboard focus.
+    Drag(515, 163);
+    EXPECT_EQ(GetFocus(), editor);
+    for (int i = 0; i < 30; ++i) PostMessageA(editor, WM_KEYDOWN, VK_BACK, 0);
+    const std::string name = byReturn ? "Brass" : "Strings";
+    for (char ch : name) PostMessageA(editor, WM_CHAR, ch, 0);
+    if (byReturn) PostMessageA(editor, WM_KEYDOWN, VK_RETURN, 0);
+    Idle();
+    if (!byReturn) {
+      SetFocus(window->Handle());
+      Idle();
+    }
+    EXPECT_EQ(plugin.ProgramName(), name);
+    EXPECT_NE(GetFocus(), editor) << "the edit gives the keyboard back";
+  }
 }
 
 TEST_F(WindowsEditor, ArrowKeysInItsWindowStepThroughThePrograms) {
