@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Renders the demo piece with the Linux module (installed with its factory bank, no settings)
-# and has the Windows tests render it through z8host.exe and compare the samples.
+# Reports and renders the demo piece with the Linux module (installed with its factory bank, no
+# settings) and has the Windows tests do the same through z8host.exe and compare.
 # Usage: render-matches-linux.sh LINUX_BUILD WINDOWS_BUILD EMULATOR...
 # Exits 77 (skipped) when there is no Linux build.
 set -euo pipefail
@@ -16,7 +16,8 @@ mkdir -p "$scratch/module/Zel88fx" "$scratch/config"
 cp "$linux/ZEL-88.so" "$scratch/module/"
 cp "$linux/def.z8a" "$scratch/module/Zel88fx/"
 source=$(cd "$(dirname "$0")/.." && pwd)
-XDG_CONFIG_HOME="$scratch/config" ZEL88_HEADLESS=1 \
-  "$linux/z8host" render "$scratch/module/ZEL-88.so" "$source/demo/demo.mid" "$scratch/linux.wav"
-ZEL88_HEADLESS=1 ZEL88_REFERENCE_RENDER="$scratch/linux.wav" \
-  "$@" "$windows/tests/test_integration.exe" --gtest_filter=Z8hostCli.RenderMatchesTheReference
+export XDG_CONFIG_HOME="$scratch/config" ZEL88_HEADLESS=1
+"$linux/z8host" info "$scratch/module/ZEL-88.so" >"$scratch/linux-info.txt" 2>&1
+"$linux/z8host" render "$scratch/module/ZEL-88.so" "$source/demo/demo.mid" "$scratch/linux.wav"
+ZEL88_REFERENCE_INFO="$scratch/linux-info.txt" ZEL88_REFERENCE_RENDER="$scratch/linux.wav" \
+  "$@" "$windows/tests/test_integration.exe" --gtest_filter='Z8hostCli.*MatchesTheReference'

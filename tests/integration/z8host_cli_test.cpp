@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <utility>
 
 #include "loader/midi_writer.h"
@@ -152,6 +154,53 @@ TEST(Z8hostCli, BenchQuickPrintsEveryScenario) {
 
 }  // namespace
 
+// The module installed as a user installs it, with its factory bank beside it in Zel88fx.
+std::string InstallModule(const ScratchFolder& folder) {
+  const std::string module =
+      folder.File(std::filesystem::path(Zel88ModulePath()).filename().string());
+  std::filesystem::create_directories(folder.File("Zel88fx"));
+  std::filesystem::copy_file(Zel88ModulePath(), module);
+  std::filesystem::copy_file(BinaryPath("def.z8a"), folder.File("Zel88fx/def.z8a"));
+  return module;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+// With the report of another build's module in ZEL88_REFERENCE_INFO (the Linux module's, when
+// the Windows tests run), z8host info of this one reports the same, line for line, but for the
+// module's path and, while this build has no editor window, the editor flag.
+TEST(Z8hostCli, InfoMatchesTheReference) {
+  const char* reference = getenv("ZEL88_REFERENCE_INFO");
+  if (!reference || !*reference) GTEST_SKIP() << "no reference report given";
+  ScratchFolder folder;
+  CliRun run = Z8host({"info", InstallModule(folder)});
+  ASSERT_EQ(run.status, 0) << run.output;
+  std::ifstream in(reference, std::ios::binary);
+  std::string expected((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::string> want = Lines(expected), got = Lines(run.output);
+  ASSERT_EQ(got.size(), want.size()) << run.output;
+  auto withoutEditor = [](const std::string& line) {
+    return std::strtol(line.c_str() + 7, nullptr, 16) & ~long{effFlagsHasEditor};
+  };
+  for (size_t i = 0; i < got.size(); ++i) {
+    if (got[i].rfind("module: ", 0) == 0) continue;
+    if (got[i].rfind("flags: ", 0) == 0 && want[i].rfind("flags: ", 0) == 0)
+      EXPECT_EQ(withoutEditor(got[i]), withoutEditor(want[i])) << got[i] << " / " << want[i];
+    else
+      EXPECT_EQ(got[i], want[i]) << "line " << i + 1;
+  }
+}
+
 // With a reference render of the demo piece in ZEL88_REFERENCE_RENDER (the Linux module's, when
 // the Windows tests run), the module installed with its factory bank renders the same samples
 // through z8host: the same bits, or at most a last-bit difference of a C runtime function, far
@@ -160,12 +209,8 @@ TEST(Z8hostCli, RenderMatchesTheReference) {
   const char* reference = getenv("ZEL88_REFERENCE_RENDER");
   if (!reference || !*reference) GTEST_SKIP() << "no reference render given";
   ScratchFolder folder;
-  const std::string module =
-      folder.File(std::filesystem::path(Zel88ModulePath()).filename().string());
-  std::filesystem::create_directories(folder.File("Zel88fx"));
-  std::filesystem::copy_file(Zel88ModulePath(), module);
-  std::filesystem::copy_file(BinaryPath("def.z8a"), folder.File("Zel88fx/def.z8a"));
-  CliRun run = Z8host({"render", module, SourcePath("demo/demo.mid"), folder.File("out.wav")});
+  CliRun run = Z8host(
+      {"render", InstallModule(folder), SourcePath("demo/demo.mid"), folder.File("out.wav")});
   ASSERT_EQ(run.status, 0) << run.output;
   std::vector<float> left, right, refLeft, refRight;
   int32_t rate = 0, refRate = 0;
