@@ -19,5 +19,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # quietly, and without offering to install Mono or Gecko.
 set(ZEL88_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
 set(CMAKE_CROSSCOMPILING_EMULATOR env WINEPREFIX=${ZEL88_WINE_PREFIX} WINEDEBUG=-all
-  "WINEDLLOVERRIDES=mscoree,mshtml=" wine)
+  "WINEDLLOVERRIDES=mscoree,mshtml=" sh ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh)
 set(ZEL88_OBJDUMP ${ZEL88_MINGW_TRIPLE}-objdump)

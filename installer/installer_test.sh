@@ -12,7 +12,15 @@ for a in "${emulator[@]}"; do
   case $a in WINEPREFIX=*) prefix=${a#WINEPREFIX=} ;; esac
 done
 [ -n "$prefix" ] || { echo "no WINEPREFIX in the emulator command"; exit 1; }
-win() { "${emulator[@]}" "$@" 2>&1 | tr -d '\r'; }
+# Output goes through a file: Wine's server, started by a command, would hold a pipe open until it
+# exits, seconds later.
+output=$(mktemp)
+win() {
+  local status=0
+  "${emulator[@]}" "$@" >"$output" 2>&1 || status=$?
+  tr -d '\r' <"$output"
+  return $status
+}
 settle() { WINEPREFIX=$prefix wineserver -w; }
 fail() { echo "FAIL: $*"; exit 1; }
 key='HKCU\Software\Velmora\Zel-88'
@@ -29,6 +37,7 @@ cleanup() {
   rm -rf "$other"
   win reg delete "$key" /f >/dev/null || true
   settle
+  rm -f "$output"
 }
 trap cleanup EXIT
 win reg delete "$key" /f >/dev/null || true

@@ -20,6 +20,7 @@ struct FileDialogRequest {
   std::string initialFolder;
   std::string initialName;
   std::string defaultExtension;  // save only; without the dot; may be empty
+  void* owner = nullptr;         // the window the dialog belongs to (an HWND on Windows), or none
 };
 
 class IFileDialogService {

@@ -57,6 +57,7 @@ class WindowsFileDialogService : public IFileDialogService {
     std::string filters = FilterList(request.filters);
     OPENFILENAMEA dialog{};
     dialog.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
+    dialog.hwndOwner = static_cast<HWND>(request.owner);
     dialog.lpstrFilter = request.filters.empty() ? nullptr : filters.c_str();
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = file;
