@@ -45,14 +45,14 @@ class EditorUnderWine : public ::testing::Test {
       GTEST_SKIP() << "no Windows build in " << windowsBuild;
   }
 
-  // z8host.exe show under Wine, in a prefix kept with the build (made once, on first use);
-  // Wine's errors are printed, its notes of unimplemented functions are not.
+  // z8host.exe show under Wine, in the prefix of the Windows build, through the build's runner
+  // of Windows programs; Wine's errors are printed, its notes of unimplemented functions not.
   ShowRun WineShow(const std::vector<std::string>& args) {
-    const std::string wine = "wine \"$@\"; status=$?; wineserver -w; exit $status";
     ShowRun run = RunCommand("WINEPREFIX=" + Quoted(windowsBuild + "/wine-prefix") +
-                             " WINEDEBUG=fixme-all WINEDLLOVERRIDES=mscoree,mshtml= sh -c " +
-                             Quoted(wine) + " wine-show " + Quoted(windowsBuild + "/z8host.exe") +
-                             " show " + Quoted(windowsBuild + "/ZEL-88.dll") + Joined(args));
+                             " WINEDEBUG=fixme-all WINEDLLOVERRIDES=mscoree,mshtml= sh " +
+                             Quoted(std::string(ZEL88_SOURCE_DIR) + "/cmake/wine-run.sh") + " " +
+                             Quoted(windowsBuild + "/z8host.exe") + " show " +
+                             Quoted(windowsBuild + "/ZEL-88.dll") + Joined(args));
     std::erase(run.output, '\r');  // Windows programs end their lines with CR LF
     return run;
   }
