@@ -275,4 +275,18 @@ TEST_F(WindowsEditor, DestroyingThePluginWithTheEditorOpenFreesItsWindow) {
   EXPECT_TRUE(CountGuiObjects() == before);
 }
 
+TEST_F(WindowsEditor, HostWindowDestroyedBeforeTheCloseLeavesTheCloseHarmless) {
+  Close();
+  const GuiObjects before = CountGuiObjects();
+  {
+    HostWindow other("going first", 760, 370);
+    ASSERT_NE(plugin.Dispatch(effEditOpen, 0, 0, other.Handle()), 0);
+    Idle();
+  }
+  plugin.Dispatch(effEditIdle);
+  plugin.Dispatch(effEditClose);
+  EXPECT_FALSE(FrameClassExists());
+  EXPECT_TRUE(CountGuiObjects() == before);
+}
+
 }  // namespace
