@@ -11,6 +11,7 @@ packages=(
   fonts-dejavu-core fonts-dejavu-extra
   amsynth  # a VST 2 plug-in nobody here wrote, for the host loader's tests
   ardour   # a real host, for the test that plays the module in a session
+  mingw-w64 nsis wine wine32 wine64  # the Windows kinds: cross compilers, installer, Wine
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -20,5 +21,9 @@ done
 as_root=()
 [ "$(id -u)" -ne 0 ] && as_root=(sudo)
 echo "Installing: ${missing[*]}"
+# wine32 runs the 32-bit Windows kind and comes from the i386 architecture.
+if [[ " ${missing[*]} " == *" wine32 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  "${as_root[@]}" dpkg --add-architecture i386
+fi
 "${as_root[@]}" apt-get update -qq
 DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,11 +1,25 @@
 #!/usr/bin/env bash
-# Runs every test of a build folder. Tests never show a box or a dialog (ZEL88_HEADLESS=1);
-# the window tests get a virtual X server when there is no display.
+# Runs every test of a build folder, then those of the Windows builds (build-win32/ and
+# build-win64/, when they exist) under Wine. Tests never show a box or a dialog
+# (ZEL88_HEADLESS=1); the window tests (Wine's too) get a virtual X server when there is no
+# display.
 set -euo pipefail
 build=${1:-build}
 export ZEL88_HEADLESS=1
-args=(--test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600)
-if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest "${args[@]}"
-fi
-exec ctest "${args[@]}"
+args=(--output-on-failure -j "$(nproc)" --timeout 600)
+status=0
+run_ctest() {
+  if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --test-dir "$1" "${args[@]}"
+  else
+    ctest --test-dir "$1" "${args[@]}"
+  fi
+}
+run_ctest "$build" || status=1
+# Each Windows kind runs in the Wine prefix of its build; its server is waited for at the end.
+for windows in build-win32 build-win64; do
+  [ -f "$windows/CTestTestfile.cmake" ] || continue
+  run_ctest "$windows" || status=1
+  WINEPREFIX="$PWD/$windows/wine-prefix" wineserver -w || true
+done
+exit $status

@@ -1,5 +1,21 @@
-// The "C" locale scope: one C locale object for the process, selected per thread.
+// The "C" locale scope. POSIX: one C locale object for the process, selected per thread.
+// Windows: the thread gets a locale of its own, set to "C", and its previous one back after.
 #include "core/c_locale.h"
+
+#ifdef _WIN32
+
+TCLocaleScope::TCLocaleScope() : previousMode(_configthreadlocale(_ENABLE_PER_THREAD_LOCALE)) {
+  const char* current = setlocale(LC_ALL, nullptr);
+  previous = current ? current : "C";
+  setlocale(LC_ALL, "C");
+}
+
+TCLocaleScope::~TCLocaleScope() {
+  setlocale(LC_ALL, previous.c_str());
+  _configthreadlocale(previousMode);
+}
+
+#else
 
 namespace {
 
@@ -16,3 +32,5 @@ TCLocaleScope::TCLocaleScope()
 TCLocaleScope::~TCLocaleScope() {
   if (previous) uselocale(previous);
 }
+
+#endif

@@ -4,6 +4,8 @@
 
 #include <locale.h>
 
+#include <string>
+
 class TCLocaleScope {
  public:
   TCLocaleScope();
@@ -12,5 +14,10 @@ class TCLocaleScope {
   TCLocaleScope& operator=(const TCLocaleScope&) = delete;
 
  private:
+#ifdef _WIN32
+  int previousMode;      // whether the thread had its own locale
+  std::string previous;  // the thread's locale before
+#else
   locale_t previous;
+#endif
 };

@@ -150,12 +150,12 @@ class TFileName : public TBase, public virtual IFileName {
     return true;
   }
 
-  bool AskOpen(TStr title, IFileName* source, FileKind filterKind, void*) override {
-    return Ask(false, title, source, filterKind);
+  bool AskOpen(TStr title, IFileName* source, FileKind filterKind, void* owner) override {
+    return Ask(false, title, source, filterKind, owner);
   }
 
-  bool AskSave(TStr title, IFileName* source, FileKind filterKind, void*) override {
-    return Ask(true, title, source, filterKind);
+  bool AskSave(TStr title, IFileName* source, FileKind filterKind, void* owner) override {
+    return Ask(true, title, source, filterKind, owner);
   }
 
   bool Exists() const override { return platform::PathExists(GetFullName().GetPtr()); }
@@ -219,9 +219,10 @@ class TFileName : public TBase, public virtual IFileName {
     return kFileKindExtensions[k];
   }
 
-  bool Ask(bool save, const TStr& title, IFileName* source, FileKind filterKind) {
+  bool Ask(bool save, const TStr& title, IFileName* source, FileKind filterKind, void* owner) {
     platform::FileDialogRequest request;
     request.save = save;
+    request.owner = owner;
     request.title = title.GetPtr();
     bool fromSource = source && (!save || folder.IsEmpty());
     request.initialFolder = (fromSource ? source->GetFolder() : folder).GetPtr();

@@ -1,7 +1,6 @@
-// Bitmap objects and the process-wide registry of resource drawers and their cached images.
+// Bitmap objects and the process-wide registry of resource images, drawn (or, on Windows, read
+// from the module) on first use.
 #include "gui/cbitmap.h"
-
-#include <cairo.h>
 
 #include <atomic>
 #include <map>
@@ -15,8 +14,10 @@ namespace {
 struct Resource {
   int32_t width = 0;
   int32_t height = 0;
+#ifndef _WIN32
   BitmapDrawer drawer = nullptr;
-  cairo_surface_t* image = nullptr;  // drawn on first use, kept until exit
+#endif
+  CImage* image = nullptr;  // made on first use, kept until exit
   bool blocked = false;
   bool failed = false;
 };
@@ -25,8 +26,7 @@ struct Registry {
   std::mutex lock;
   std::map<int32_t, Resource> resources;
   ~Registry() {
-    for (auto& [id, r] : resources)
-      if (r.image) cairo_surface_destroy(r.image);
+    for (auto& [id, r] : resources) ImageRelease(r.image);
   }
 };
 
@@ -37,37 +37,34 @@ Registry& TheRegistry() {
 
 std::atomic<int32_t> gLiveBitmaps{0};
 
-cairo_surface_t* DrawResource(Resource& r) {
-  gui_leak_check::ArmFontCleanup();
-  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, r.width, r.height);
-  if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(image);
-    return nullptr;
-  }
-  cairo_t* cr = cairo_create(image);
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_paint(cr);
-  r.drawer(cr, r.width, r.height);
-  bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
-  cairo_destroy(cr);
-  cairo_surface_flush(image);
-  if (!ok) {
-    cairo_surface_destroy(image);
-    return nullptr;
-  }
+CImage* MakeImage(int32_t id, Resource& r) {
+#ifdef _WIN32
+  CImage* image = ImageFromModuleResource(id);
+  r.width = ImageWidth(image);
+  r.height = ImageHeight(image);
   return image;
+#else
+  (void)id;
+  gui_leak_check::ArmFontCleanup();
+  return ImageFromDrawer(r.width, r.height, r.drawer);
+#endif
 }
 
 // The image of a resource with its size; null when unknown, blocked or not drawable.
-cairo_surface_t* Lookup(int32_t id, int32_t* width, int32_t* height) {
+CImage* Lookup(int32_t id, int32_t* width, int32_t* height) {
   Registry& reg = TheRegistry();
   std::lock_guard<std::mutex> guard(reg.lock);
   auto it = reg.resources.find(id);
+#ifdef _WIN32
+  // Every id may name a resource of the module: it enters the registry when first asked for.
+  if (it == reg.resources.end()) it = reg.resources.emplace(id, Resource()).first;
+#else
   if (it == reg.resources.end()) return nullptr;
+#endif
   Resource& r = it->second;
   if (r.blocked || r.failed) return nullptr;
   if (!r.image) {
-    r.image = DrawResource(r);
+    r.image = MakeImage(id, r);
     if (!r.image) {
       r.failed = true;
       return nullptr;
@@ -83,15 +80,15 @@ cairo_surface_t* Lookup(int32_t id, int32_t* width, int32_t* height) {
 CBitmap::CBitmap(int32_t id) : resourceId(id) {
   ++gLiveBitmaps;
   int32_t w = 0, h = 0;
-  if (cairo_surface_t* image = Lookup(id, &w, &h)) {
-    surface = cairo_surface_reference(image);
+  if (CImage* image = Lookup(id, &w, &h)) {
+    surface = ImageRetain(image);
     width = w;
     height = h;
   }
 }
 
 CBitmap::~CBitmap() {
-  if (surface) cairo_surface_destroy(surface);
+  ImageRelease(surface);
   --gLiveBitmaps;
 }
 
@@ -104,6 +101,7 @@ void CBitmap::draw(CDrawContext* context, const CRect& rect, const CPoint& offse
   context->drawImage(surface, resourceId, width, height, rect, offset);
 }
 
+#ifndef _WIN32
 bool CBitmap::registerResource(int32_t id, int32_t w, int32_t h, BitmapDrawer drawer) {
   if (w <= 0 || h <= 0 || !drawer) return false;
   Registry& reg = TheRegistry();
@@ -115,6 +113,7 @@ bool CBitmap::registerResource(int32_t id, int32_t w, int32_t h, BitmapDrawer dr
   r.drawer = drawer;
   return true;
 }
+#endif
 
 bool CBitmap::isRegistered(int32_t id) {
   Registry& reg = TheRegistry();
@@ -126,10 +125,13 @@ void CBitmap::setResourceBlocked(int32_t id, bool blocked) {
   Registry& reg = TheRegistry();
   std::lock_guard<std::mutex> guard(reg.lock);
   auto it = reg.resources.find(id);
+#ifdef _WIN32
+  if (it == reg.resources.end()) it = reg.resources.emplace(id, Resource()).first;
+#endif
   if (it != reg.resources.end()) it->second.blocked = blocked;
 }
 
-cairo_surface_t* CBitmap::resourceImage(int32_t id) {
+CImage* CBitmap::resourceImage(int32_t id) {
   return Lookup(id, nullptr, nullptr);
 }
 

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <string>
 
+#include "gui/cimage.h"
 #include "gui/gui_types.h"
 
 typedef struct _cairo cairo_t;
-typedef struct _cairo_surface cairo_surface_t;
 class CFrame;
 
 // Face bits of a font; condensed is the narrow face the panel's labels are drawn in.
@@ -67,14 +67,19 @@ class CDrawContext {
   CFrame* getFrame() const { return frame; }
 
   // Opaque copy of part of an image (CBitmap::draw); clipped to the image and to rect.
-  void drawImage(cairo_surface_t* image, int32_t resourceId, int32_t imageWidth,
-                 int32_t imageHeight, const CRect& rect, const CPoint& offset);
+  void drawImage(CImage* image, int32_t resourceId, int32_t imageWidth, int32_t imageHeight,
+                 const CRect& rect, const CPoint& offset);
 
  private:
   cairo_t* begin();  // a cairo context on the frame's current image, or null
   void end(cairo_t* cr, const CRect& touched);
   void applyFont(cairo_t* cr);
   void log(const CDrawCall& call);
+  void logShape(CDrawCall::Kind kind, const CRect& rect, CColor color, const char* text = nullptr);
+  // Logs an image copy and answers the part of rect it covers: the source area that rect asks
+  // for, cut to the image, placed at rect.
+  CRect logImage(CImage* image, int32_t resourceId, int32_t imageWidth, int32_t imageHeight,
+                 const CRect& rect, const CPoint& offset);
 
   CFrame* frame;
   CFont font = kSystemFont;

@@ -2,8 +2,6 @@
 // views draw into.
 #include "gui/cframe.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 
 #include "gui/aeffguieditor.h"
@@ -29,7 +27,7 @@ CFrame::CFrame(const CRect& r, void* systemWindow, AEffGUIEditor* ed)
   frame = nullptr;
   int32_t w = std::max<int32_t>(1, r.width());
   int32_t h = std::max<int32_t>(1, r.height());
-  window = CreatePlatformWindow(systemWindow, w, h);
+  window = CreatePlatformWindow(this, systemWindow, w, h);
   resizeImage(w, h);
 }
 
@@ -39,7 +37,7 @@ CFrame::~CFrame() {
   removeAll(true);
   setBackground(nullptr);
   // The image first: the window's connection may hold copies of it, released with the window.
-  if (image) cairo_surface_destroy(image);
+  ImageRelease(image);
   image = nullptr;
   window.reset();
 }
@@ -49,20 +47,12 @@ bool CFrame::isOpen() const {
 }
 
 void CFrame::resizeImage(int32_t w, int32_t h) {
-  cairo_surface_t* next = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-  if (cairo_surface_status(next) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(next);
-    return;
-  }
-  cairo_t* cr = cairo_create(next);
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_paint(cr);
+  CImage* next = ImageCreate(w, h);
+  if (!next) return;
   if (image) {
-    cairo_set_source_surface(cr, image, 0, 0);
-    cairo_paint(cr);
-    cairo_surface_destroy(image);
+    ImageCopyInto(next, image);
+    ImageRelease(image);
   }
-  cairo_destroy(cr);
   image = next;
   fullRedraw = true;
 }
@@ -134,7 +124,7 @@ void CFrame::addDamage(const CRect& rect) {
 
 void CFrame::presentDamage() {
   if (damage.isEmpty() || !window || !image) return;
-  cairo_surface_flush(image);
+  ImageFlush(image);
   window->present(image, damage);
   damage = CRect();
 }
@@ -145,26 +135,19 @@ void CFrame::exposed(const CRect& area) {
     CDrawContext context(this);
     draw(&context);
   }
-  cairo_surface_flush(image);
+  ImageFlush(image);
   window->present(image, area);
 }
 
 uint32_t CFrame::getPixel(int32_t x, int32_t y) const {
-  if (!image) return 0;
-  cairo_surface_flush(image);
-  int32_t w = cairo_image_surface_get_width(image);
-  int32_t h = cairo_image_surface_get_height(image);
-  if (x < 0 || y < 0 || x >= w || y >= h) return 0;
-  const unsigned char* data = cairo_image_surface_get_data(image);
-  int32_t stride = cairo_image_surface_get_stride(image);
-  uint32_t px = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
-  return px & 0xFFFFFF;
+  return ImagePixel(image, x, y);
 }
 
+#ifndef _WIN32
 bool CFrame::writePng(const char* path) const {
-  if (!image || !path) return false;
-  return cairo_surface_write_to_png(image, path) == CAIRO_STATUS_SUCCESS;
+  return ImageWritePng(image, path);
 }
+#endif
 
 void CFrame::logDrawCall(const CDrawCall& call) {
   if (COffscreenWindow* off = getOffscreen()) off->appendLog(call);

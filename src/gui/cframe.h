@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gui/cdrawcontext.h"
+#include "gui/cimage.h"
 #include "gui/cview.h"
 #include "gui/platform_window.h"
 
@@ -83,16 +84,20 @@ class CFrame : public CView {
   void focusOuterWindow();
 
   // --- Image, for backends and tests ---
-  cairo_surface_t* getImage() const { return image; }
+  CImage* getImage() const { return image; }
   void addDamage(const CRect& rect);
   // Shows what was drawn since the last call.
   void presentDamage();
   // 0xRRGGBB of a pixel of the image, 0 outside it.
   uint32_t getPixel(int32_t x, int32_t y) const;
+#ifndef _WIN32
   bool writePng(const char* path) const;
+#endif
   void logDrawCall(const CDrawCall& call);
 
-  IPlatformWindow* getPlatformWindow() const { return window.get(); }
+  IPlatformWindow* getPlatformWindow() const {
+    return window.get();
+  }
   // The offscreen window when the frame has one (tests), else null.
   COffscreenWindow* getOffscreen() const;
   // Called by the window when it shows again after being covered.
@@ -105,7 +110,7 @@ class CFrame : public CView {
   AEffGUIEditor* editor;
   void* parentWindow;
   std::unique_ptr<IPlatformWindow> window;
-  cairo_surface_t* image = nullptr;
+  CImage* image = nullptr;
   std::vector<CView*> views;
   CView* modalView = nullptr;
   CView* focusView = nullptr;

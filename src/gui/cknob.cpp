@@ -2,6 +2,7 @@
 #include "gui/cknob.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "gui/cbitmap.h"
 #include "gui/cdrawcontext.h"
@@ -18,7 +19,7 @@ float CKnob::valueFromPoint(const CPoint& where) const {
   double dx = where.x - cx, dy = where.y - cy;
   if (dx == 0.0 && dy == 0.0) return value;
   // Clockwise from straight down in screen coordinates (y grows downwards).
-  double angle = std::atan2(-dx, dy) * 180.0 / M_PI;
+  double angle = std::atan2(-dx, dy) * 180.0 / std::numbers::pi;
   if (angle < 0.0) angle += 360.0;
   double f;
   if (angle < kStartAngle)

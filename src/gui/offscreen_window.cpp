@@ -6,7 +6,7 @@
 COffscreenWindow::COffscreenWindow(void* parent, int32_t width, int32_t height)
     : parentWindow(parent), w(width), h(height) {}
 
-void COffscreenWindow::present(cairo_surface_t*, const CRect&) {}
+void COffscreenWindow::present(CImage*, const CRect&) {}
 
 void COffscreenWindow::resize(int32_t width, int32_t height, bool enclosing) {
   w = width;

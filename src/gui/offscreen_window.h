@@ -28,7 +28,7 @@ class COffscreenWindow : public IPlatformWindow {
 
   // --- What the frame uses ---
   bool isOpen() const override { return true; }
-  void present(cairo_surface_t* image, const CRect& area) override;
+  void present(CImage* image, const CRect& area) override;
   void resize(int32_t width, int32_t height, bool enclosing) override;
   void pumpEvents(CFrame& frame, bool gestureRunning) override;
   int32_t mouseButtons() override;

@@ -1,6 +1,6 @@
 // What the frame needs from a window system: a window to show its image in, the pointer's
 // live state, events delivered during idle, a pop-up menu, a pointer shape and keyboard focus.
-// Two implementations: X11 (a child window of the host's window) and offscreen (no window;
+// Implementations: X11 and Win32 (a child window of the host's window) and offscreen (no window;
 // tests script the pointer, the menu answers and the keys, and read the image).
 #pragma once
 
@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "gui/cimage.h"
 #include "gui/gui_types.h"
 
-typedef struct _cairo_surface cairo_surface_t;
 class CFrame;
 
 class IPlatformWindow {
@@ -21,7 +21,7 @@ class IPlatformWindow {
   // False when the window could not be made; the frame is then unusable.
   virtual bool isOpen() const = 0;
   // Shows the part of the frame's image inside area.
-  virtual void present(cairo_surface_t* image, const CRect& area) = 0;
+  virtual void present(CImage* image, const CRect& area) = 0;
   // The frame's window becomes w x h; with enclosing, the windows around it grow with it.
   virtual void resize(int32_t width, int32_t height, bool enclosing) = 0;
   // Hands queued events to the frame: clicks, keys and exposure. While a gesture runs (a view
@@ -43,16 +43,22 @@ class IPlatformWindow {
   // The window that holds the host's view of the editor, and giving keyboard focus back to it.
   virtual void* outerWindow() = 0;
   virtual void focusOuterWindow() = 0;
-  // The frame's own window (an X11 window id), or null.
+  // The frame's own window (an X11 window id or an HWND), or null.
   virtual void* nativeWindow() = 0;
 };
 
-enum class GuiBackend { kX11, kOffscreen };
+enum class GuiBackend { kX11, kOffscreen, kWin32 };
 
 // The backend for frames made from now on. The start value is offscreen when the environment
-// holds ZEL88_GUI_BACKEND=offscreen, else X11.
+// holds ZEL88_GUI_BACKEND=offscreen, else the system's (Win32 on Windows, else X11).
 void SetGuiBackend(GuiBackend backend);
 
-// A window of the current backend; parent is the host's window.
-std::unique_ptr<IPlatformWindow> CreatePlatformWindow(void* parent, int32_t width, int32_t height);
+// A window of the current backend for frame; parent is the host's window.
+std::unique_ptr<IPlatformWindow> CreatePlatformWindow(CFrame* frame, void* parent, int32_t width,
+                                                      int32_t height);
+#ifdef _WIN32
+std::unique_ptr<IPlatformWindow> CreateWin32Window(CFrame* frame, void* parent, int32_t width,
+                                                   int32_t height);
+#else
 std::unique_ptr<IPlatformWindow> CreateX11Window(void* parent, int32_t width, int32_t height);
+#endif

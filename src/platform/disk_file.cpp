@@ -110,4 +110,8 @@ bool RenameNoReplace(const std::string& from, const std::string& to) {
   return true;
 }
 
+bool MoveOver(const std::string& from, const std::string& to) {
+  return rename(from.c_str(), to.c_str()) == 0;
+}
+
 }  // namespace platform

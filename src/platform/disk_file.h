@@ -36,5 +36,8 @@ bool IsRegularFile(const std::string& path);  // follows links
 bool DeleteFile(const std::string& path);
 // Moves the file without ever replacing an existing target; false when it didn't move.
 bool RenameNoReplace(const std::string& from, const std::string& to);
+// Moves the file over the target, replacing an existing file (never a folder); false when it
+// didn't move.
+bool MoveOver(const std::string& from, const std::string& to);
 
 }  // namespace platform

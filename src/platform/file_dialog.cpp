@@ -11,9 +11,6 @@
 namespace platform {
 namespace {
 
-LinuxFileDialogService gLinuxDialog;
-IFileDialogService* gActiveDialog = nullptr;
-
 // One glob as both tools match it: a letter matches in either case ("*.z8p" also shows
 // "BASS.Z8P"), and "*.*" stands for every file, one without a dot included.
 std::string ToolPattern(const std::string& glob) {
@@ -134,28 +131,9 @@ std::optional<std::string> LinuxFileDialogService::Ask(const FileDialogRequest& 
   }
 }
 
-IFileDialogService& ActiveFileDialog() {
-  return gActiveDialog ? *gActiveDialog : gLinuxDialog;
-}
-
-IFileDialogService* SetFileDialogService(IFileDialogService* service) {
-  IFileDialogService* previous = &ActiveFileDialog();
-  gActiveDialog = service;
-  return previous;
-}
-
-FakeFileDialogService::FakeFileDialogService() : previous_(SetFileDialogService(this)) {}
-
-FakeFileDialogService::~FakeFileDialogService() {
-  SetFileDialogService(previous_ == &gLinuxDialog ? nullptr : previous_);
-}
-
-std::optional<std::string> FakeFileDialogService::Ask(const FileDialogRequest& request) {
-  requests.push_back(request);
-  if (answers.empty()) return std::nullopt;
-  std::optional<std::string> a = answers.front();
-  answers.erase(answers.begin());
-  return a;
+IFileDialogService& SystemFileDialog() {
+  static LinuxFileDialogService service;
+  return service;
 }
 
 }  // namespace platform

@@ -20,6 +20,7 @@ struct FileDialogRequest {
   std::string initialFolder;
   std::string initialName;
   std::string defaultExtension;  // save only; without the dot; may be empty
+  void* owner = nullptr;         // the window the dialog belongs to (an HWND on Windows), or none
 };
 
 class IFileDialogService {
@@ -41,8 +42,10 @@ class LinuxFileDialogService : public IFileDialogService {
 // Adds "." + extension to path when the last component has no dot and extension isn't empty.
 std::string WithDefaultExtension(const std::string& path, const std::string& extension);
 
+// The service of the system the module runs on (Linux or Windows, chosen at build time).
+IFileDialogService& SystemFileDialog();
 IFileDialogService& ActiveFileDialog();
-// Installs a service (null: back to the Linux service); returns the one that was active.
+// Installs a service (null: back to the system's); returns the one that was active.
 IFileDialogService* SetFileDialogService(IFileDialogService* service);
 
 // Records every request and answers from a queue (then with nothing, a cancel). Installs itself

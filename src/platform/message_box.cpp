@@ -13,9 +13,6 @@
 namespace platform {
 namespace {
 
-LinuxMessageBoxService gLinuxBox;
-IMessageBoxService* gActiveBox = nullptr;
-
 bool EnvSet(const char* name) {
   const char* v = std::getenv(name);
   return v && *v;
@@ -101,17 +98,6 @@ bool IsHeadless() {
   return !EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY");
 }
 
-BoxAnswer CancelledAnswer(BoxButtons buttons) {
-  switch (buttons) {
-    case BoxButtons::Ok:
-      return BoxAnswer::Ok;
-    case BoxButtons::YesNo:
-      return BoxAnswer::No;
-    default:
-      return BoxAnswer::Cancel;
-  }
-}
-
 std::string DialogProgram() {
   if (IsHeadless()) return {};
   for (const char* program : {"zenity", "kdialog"})
@@ -135,28 +121,9 @@ BoxAnswer LinuxMessageBoxService::Show(const BoxRequest& request) {
   return CancelledAnswer(request.buttons);
 }
 
-IMessageBoxService& ActiveMessageBox() {
-  return gActiveBox ? *gActiveBox : gLinuxBox;
-}
-
-IMessageBoxService* SetMessageBoxService(IMessageBoxService* service) {
-  IMessageBoxService* previous = &ActiveMessageBox();
-  gActiveBox = service;
-  return previous;
-}
-
-FakeMessageBoxService::FakeMessageBoxService() : previous_(SetMessageBoxService(this)) {}
-
-FakeMessageBoxService::~FakeMessageBoxService() {
-  SetMessageBoxService(previous_ == &gLinuxBox ? nullptr : previous_);
-}
-
-BoxAnswer FakeMessageBoxService::Show(const BoxRequest& request) {
-  shown.push_back(request);
-  if (answers.empty()) return defaultAnswer;
-  BoxAnswer a = answers.front();
-  answers.erase(answers.begin());
-  return a;
+IMessageBoxService& SystemMessageBox() {
+  static LinuxMessageBoxService service;
+  return service;
 }
 
 }  // namespace platform

@@ -27,7 +27,7 @@ class IMessageBoxService {
   virtual BoxAnswer Show(const BoxRequest& request) = 0;
 };
 
-// True when no box or dialog may be shown: ZEL88_HEADLESS=1, or neither DISPLAY nor
+// True when no box or dialog may be shown: ZEL88_HEADLESS=1, or (on Linux) neither DISPLAY nor
 // WAYLAND_DISPLAY is set.
 bool IsHeadless();
 
@@ -47,9 +47,11 @@ class LinuxMessageBoxService : public IMessageBoxService {
   BoxAnswer Show(const BoxRequest& request) override;
 };
 
-// The service every caller uses; the Linux service unless another one was installed.
+// The service of the system the module runs on (Linux or Windows, chosen at build time).
+IMessageBoxService& SystemMessageBox();
+// The service every caller uses; the system's unless another one was installed.
 IMessageBoxService& ActiveMessageBox();
-// Installs a service (null: back to the Linux service); returns the one that was active.
+// Installs a service (null: back to the system's); returns the one that was active.
 IMessageBoxService* SetMessageBoxService(IMessageBoxService* service);
 
 // Records every box and answers from a queue (then with defaultAnswer). Installs itself as the

@@ -5,6 +5,13 @@
 
 namespace platform {
 
+// The separator this system writes between a folder and a name (Windows reads "/" as well).
+#ifdef _WIN32
+constexpr char kPathSeparator = '\\';
+#else
+constexpr char kPathSeparator = '/';
+#endif
+
 // The full, resolved path of the module (the shared object or program) that holds this code;
 // empty when it can't be found.
 std::string ModulePath();

@@ -21,9 +21,6 @@
 namespace platform {
 namespace {
 
-FileSettingsStore gFileStore;
-ISettingsStore* gActiveStore = nullptr;
-
 void Escape(std::string& out, const std::string& bytes) {
   static const char kHex[] = "0123456789ABCDEF";
   for (unsigned char c : bytes) {
@@ -233,18 +230,6 @@ bool Modify(const std::optional<std::string>& file, Change change) {
 
 }  // namespace
 
-bool CaselessLess::operator()(const std::string& a, const std::string& b) const {
-  auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) {
-    return lower(static_cast<unsigned char>(x)) < lower(static_cast<unsigned char>(y));
-  });
-}
-
-void PutSetting(SettingMap& values, const std::string& name, const SettingValue& value) {
-  values.erase(name);
-  values.emplace(name, value);
-}
-
 std::string EncodeSettings(const SettingMap& values) {
   std::string out = "# Zel-88 settings: name, type, value; written by the program\n";
   for (const auto& [name, value] : values) {
@@ -315,49 +300,9 @@ bool FileSettingsStore::Remove(const std::string& product, const std::string& na
   return Modify(FileFor(product), [&](auto& values) { values.erase(name); });
 }
 
-ISettingsStore& ActiveSettingsStore() {
-  return gActiveStore ? *gActiveStore : gFileStore;
-}
-
-ISettingsStore* SetSettingsStore(ISettingsStore* store) {
-  ISettingsStore* previous = &ActiveSettingsStore();
-  gActiveStore = store;
-  return previous;
-}
-
-MemorySettingsStore::MemorySettingsStore() : previous_(SetSettingsStore(this)) {}
-
-MemorySettingsStore::~MemorySettingsStore() {
-  SetSettingsStore(previous_ == &gFileStore ? nullptr : previous_);
-}
-
-bool MemorySettingsStore::OpenKey(const std::string& product) {
-  if (failOpen || product.empty()) return false;
-  keys[product];
-  return true;
-}
-
-std::optional<SettingValue> MemorySettingsStore::Read(const std::string& product,
-                                                      const std::string& name) {
-  auto key = keys.find(product);
-  if (key == keys.end()) return std::nullopt;
-  auto it = key->second.find(name);
-  if (it == key->second.end()) return std::nullopt;
-  return it->second;
-}
-
-bool MemorySettingsStore::Write(const std::string& product, const std::string& name,
-                                const SettingValue& value) {
-  auto key = keys.find(product);
-  if (key == keys.end() || name.empty()) return false;
-  PutSetting(key->second, name, value);
-  return true;
-}
-
-bool MemorySettingsStore::Remove(const std::string& product, const std::string& name) {
-  auto key = keys.find(product);
-  if (key == keys.end()) return false;
-  return key->second.erase(name) > 0;
+ISettingsStore& SystemSettingsStore() {
+  static FileSettingsStore store;
+  return store;
 }
 
 }  // namespace platform

@@ -66,8 +66,11 @@ SettingMap DecodeSettings(const std::string& text);
 // Replaces a value under any spelling of its name by one under this spelling.
 void PutSetting(SettingMap& values, const std::string& name, const SettingValue& value);
 
+// The store of the system the module runs on: the settings file on Linux, the registry on
+// Windows (chosen at build time).
+ISettingsStore& SystemSettingsStore();
 ISettingsStore& ActiveSettingsStore();
-// Installs a store (null: back to the file store); returns the one that was active.
+// Installs a store (null: back to the system's); returns the one that was active.
 ISettingsStore* SetSettingsStore(ISettingsStore* store);
 
 // Keeps the values in memory; installs itself as the active store while it lives.

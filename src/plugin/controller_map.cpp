@@ -162,10 +162,11 @@ std::string ControllerMapPath(const std::string& installDir) {
   std::string folder = installDir;
   if (folder.empty()) {
     folder = platform::ModulePath();
-    const size_t slash = folder.rfind('/');
+    const size_t slash = folder.find_last_of("/\\");
     folder = slash == std::string::npos ? std::string() : folder.substr(0, slash);
   }
-  if (!folder.empty() && folder.back() != '/') folder += '/';
+  if (!folder.empty() && folder.back() != '/' && folder.back() != '\\')
+    folder += platform::kPathSeparator;
   return folder + "controlmap.txt";
 }
 

@@ -10,6 +10,7 @@
 #include "core/ifilename.h"
 #include "core/registry.h"
 #include "core/tbase.h"
+#include "platform/disk_file.h"
 #include "plugin/controller_map.h"
 #include "plugin/program_messages.h"
 #include "plugin/tuning_file.h"
@@ -87,7 +88,7 @@ bool WriteProgramFile(Z8& z8, IFileName* target, int32_t first, int32_t count) {
     written = z8.WritePrograms(*file.Get(), temp.Get(), first, count, false);
     file->Close();
     if (written && !file->WriteFailed()) {
-      written = std::rename(temp->GetFullName().GetPtr(), target->GetFullName().GetPtr()) == 0;
+      written = platform::MoveOver(temp->GetFullName().GetPtr(), target->GetFullName().GetPtr());
     } else {
       written = false;
     }

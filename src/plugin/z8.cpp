@@ -9,10 +9,11 @@
 #include "core/imemoryfile.h"
 #include "core/registry.h"
 #include "core/tmessage.h"
-#include "editor/z8editor.h"
 #include "plugin/controller_map.h"
+#include "plugin/editor_attach.h"
 #include "plugin/z8.h"
 #include "synth/param_table.h"
+#include "vst/aeffeditor.h"
 
 namespace {
 
@@ -181,8 +182,7 @@ bool Z8::SelectVoicePath(Z8VoicePath path) {
 Z8Edit::Z8Edit(audioMasterCallback audioMaster) : Z8(audioMaster) {
   if (initFailed) return;
   try {
-    Z8Editor* made = new Z8Editor(this);
-    editorLink = &made->Link();
+    editorLink = AttachEditor(this);
   } catch (...) {
     initFailed = true;
   }

@@ -1,6 +1,7 @@
-// The VST 2 binary interface on Linux x86_64: the effect record a module hands to its host, the
-// opcode numbers of both directions, the flag bits and the records passed through the
-// dispatcher and the host callback. Every layout is checked against its fixed offsets below.
+// The VST 2 binary interface on Linux x86_64 and Windows x64 and x86: the effect record a module
+// hands to its host, the opcode numbers of both directions, the flag bits and the records passed
+// through the dispatcher and the host callback. Every layout is checked against its fixed offsets
+// below.
 #pragma once
 
 #include <cstddef>
@@ -57,6 +58,7 @@ struct AEffect {
   char future[56];
 };
 
+#if INTPTR_MAX == INT64_MAX
 static_assert(offsetof(AEffect, magic) == 0);
 static_assert(offsetof(AEffect, dispatcher) == 8);
 static_assert(offsetof(AEffect, process) == 16);
@@ -81,9 +83,36 @@ static_assert(offsetof(AEffect, processReplacing) == 120);
 static_assert(offsetof(AEffect, processDoubleReplacing) == 128);
 static_assert(offsetof(AEffect, future) == 136);
 static_assert(sizeof(AEffect) == 192 && alignof(AEffect) == 8);
+#else
+// 32-bit Windows: pointers and intptr_t are four bytes.
+static_assert(offsetof(AEffect, magic) == 0);
+static_assert(offsetof(AEffect, dispatcher) == 4);
+static_assert(offsetof(AEffect, process) == 8);
+static_assert(offsetof(AEffect, setParameter) == 12);
+static_assert(offsetof(AEffect, getParameter) == 16);
+static_assert(offsetof(AEffect, numPrograms) == 20);
+static_assert(offsetof(AEffect, numParams) == 24);
+static_assert(offsetof(AEffect, numInputs) == 28);
+static_assert(offsetof(AEffect, numOutputs) == 32);
+static_assert(offsetof(AEffect, flags) == 36);
+static_assert(offsetof(AEffect, reserved1) == 40);
+static_assert(offsetof(AEffect, reserved2) == 44);
+static_assert(offsetof(AEffect, initialDelay) == 48);
+static_assert(offsetof(AEffect, realQualities) == 52);
+static_assert(offsetof(AEffect, offQualities) == 56);
+static_assert(offsetof(AEffect, ioRatio) == 60);
+static_assert(offsetof(AEffect, object) == 64);
+static_assert(offsetof(AEffect, user) == 68);
+static_assert(offsetof(AEffect, uniqueID) == 72);
+static_assert(offsetof(AEffect, version) == 76);
+static_assert(offsetof(AEffect, processReplacing) == 80);
+static_assert(offsetof(AEffect, processDoubleReplacing) == 84);
+static_assert(offsetof(AEffect, future) == 88);
+static_assert(sizeof(AEffect) == 144 && alignof(AEffect) == 4);
+#endif
 
 // A host reads processDoubleReplacing and beyond only when effFlagsCanDoubleReplacing is set.
-constexpr size_t kEffectShortRecordSize = 128;
+constexpr size_t kEffectShortRecordSize = offsetof(AEffect, processDoubleReplacing);
 
 // Effect flags.
 enum : int32_t {
@@ -277,8 +306,8 @@ struct VstEvents {
   intptr_t reserved;
   VstEvent* events[2];
 };
-static_assert(offsetof(VstEvents, reserved) == 8);
-static_assert(offsetof(VstEvents, events) == 16);
+static_assert(offsetof(VstEvents, reserved) == sizeof(intptr_t));
+static_assert(offsetof(VstEvents, events) == 2 * sizeof(intptr_t));  // 16 on x64, 8 on x86
 
 // Event i of a list, read through a pointer since the array is longer than its declaration.
 inline VstEvent* VstEventAt(const VstEvents* list, int32_t i) {

@@ -316,3 +316,12 @@ TEST(WellKnownFolders, ProgramFolderHoldsTheModule) {
   EXPECT_EQ(TempFolder(), TempFolder());
   EXPECT_FALSE(TempFolder()->GetFolder().IsEmpty());
 }
+
+TEST_F(FileDialogs, TheOwnerWindowReachesTheDialog) {
+  int window = 0;
+  name.Get()->AskOpen("Load", nullptr, kFileKindProgram, &window);
+  name.Get()->AskSave("Save", nullptr, kFileKindProgram, nullptr);
+  ASSERT_EQ(dialog.requests.size(), 2u);
+  EXPECT_EQ(dialog.requests[0].owner, &window);
+  EXPECT_EQ(dialog.requests[1].owner, nullptr);
+}

@@ -40,7 +40,11 @@ TEST(LoaderRefuses, ModulesThatAreNotPlugIns) {
   } cases[] = {
       {BinaryPath("no-such-module.so"), "cannot load"},
       {SourcePath("demo/demo.mid"), "cannot load"},
+#ifdef _WIN32
+      {"kernel32.dll", "neither VSTPluginMain nor main"},
+#else
       {"libm.so.6", "neither VSTPluginMain nor main"},
+#endif
   };
   for (const auto& c : cases) {
     PluginInstance plugin;

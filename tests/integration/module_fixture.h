@@ -28,10 +28,10 @@ inline std::string SourcePath(const std::string& name) {
   return std::string(ZEL88_SOURCE_DIR) + "/" + name;
 }
 inline std::string Zel88ModulePath() {
-  return BinaryPath("ZEL-88.so");
+  return BinaryPath(std::string("ZEL-88") + ZEL88_MODULE_SUFFIX);
 }
 inline std::string ProbeModulePath() {
-  return BinaryPath("z8probe.so");
+  return BinaryPath(std::string("z8probe") + ZEL88_MODULE_SUFFIX);
 }
 inline bool FileExists(const std::string& path) {
   return access(path.c_str(), F_OK) == 0;

@@ -14,7 +14,7 @@
 
 namespace {
 
-const std::string kModulePath = std::string(ZEL88_BINARY_DIR) + "/ZEL-88.so";
+const std::string kModulePath = std::string(ZEL88_BINARY_DIR) + "/ZEL-88" + ZEL88_MODULE_SUFFIX;
 
 class ModuleLoadTest : public ::testing::Test {
  protected:
@@ -24,7 +24,7 @@ class ModuleLoadTest : public ::testing::Test {
     configFolder =
         std::filesystem::temp_directory_path() / ("zel88-integration-" + std::to_string(getpid()));
     std::filesystem::create_directories(configFolder);
-    setenv("XDG_CONFIG_HOME", configFolder.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", configFolder.string().c_str(), 1);
   }
   static void TearDownTestSuite() { std::filesystem::remove_all(configFolder); }
 

@@ -1,10 +1,19 @@
 // The z8host command line: info, render and bench on our probe module, and the refusal of bad
 // arguments with a message and a failing exit status.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <utility>
 
 #include "loader/midi_writer.h"
 #include "module_fixture.h"
@@ -16,24 +25,44 @@ struct CliRun {
   std::string output;  // stdout and stderr
 };
 
+#ifdef _WIN32
+// cmd.exe reads the line: every argument in double quotes (the tests' texts hold none), and the
+// whole line in one more pair, which cmd.exe takes off again.
+std::string Quote(const std::string& text) {
+  return "\"" + text + "\"";
+}
+FILE* OpenPipe(const std::string& command) {
+  return _popen(("\"" + command + "\"").c_str(), "r");
+}
+int ExitStatus(FILE* pipe) {
+  return _pclose(pipe);
+}
+#else
 std::string Quote(const std::string& text) {
   std::string out = "'";
   for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return out + "'";
 }
+FILE* OpenPipe(const std::string& command) {
+  return popen(command.c_str(), "r");
+}
+int ExitStatus(FILE* pipe) {
+  int status = pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+#endif
 
 CliRun Z8host(const std::vector<std::string>& args) {
-  std::string command = Quote(BinaryPath("z8host"));
+  std::string command = Quote(BinaryPath(std::string("z8host") + ZEL88_EXE_SUFFIX));
   for (const std::string& arg : args) command += " " + Quote(arg);
   command += " 2>&1";
   CliRun run{-1, ""};
-  FILE* pipe = popen(command.c_str(), "r");
+  FILE* pipe = OpenPipe(command);
   if (!pipe) return run;
   char buffer[4096];
   size_t n;
   while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0) run.output.append(buffer, n);
-  int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.status = ExitStatus(pipe);
   return run;
 }
 
@@ -138,3 +167,86 @@ TEST(Z8hostCli, BenchAlsoEnvPrintsBothInstancesOnEveryRow) {
 }
 
 }  // namespace
+
+// The module installed as a user installs it, with its factory bank beside it in Zel88fx.
+std::string InstallModule(const ScratchFolder& folder) {
+  const std::string module =
+      folder.File(std::filesystem::path(Zel88ModulePath()).filename().string());
+  std::filesystem::create_directories(folder.File("Zel88fx"));
+  std::filesystem::copy_file(Zel88ModulePath(), module);
+  std::filesystem::copy_file(BinaryPath("def.z8a"), folder.File("Zel88fx/def.z8a"));
+  return module;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+// With the report of another build's module in ZEL88_REFERENCE_INFO (the Linux module's, when
+// the Windows tests run), z8host info of this one reports the same, line for line, but for the
+// module's path and, while this build has no editor window, the editor flag.
+TEST(Z8hostCli, InfoMatchesTheReference) {
+  const char* reference = getenv("ZEL88_REFERENCE_INFO");
+  if (!reference || !*reference) GTEST_SKIP() << "no reference report given";
+  ScratchFolder folder;
+  CliRun run = Z8host({"info", InstallModule(folder)});
+  ASSERT_EQ(run.status, 0) << run.output;
+  std::ifstream in(reference, std::ios::binary);
+  std::string expected((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::string> want = Lines(expected), got = Lines(run.output);
+  ASSERT_EQ(got.size(), want.size()) << run.output;
+  auto withoutEditor = [](const std::string& line) {
+    return std::strtol(line.c_str() + 7, nullptr, 16) & ~long{effFlagsHasEditor};
+  };
+  for (size_t i = 0; i < got.size(); ++i) {
+    if (got[i].rfind("module: ", 0) == 0) continue;
+    if (got[i].rfind("flags: ", 0) == 0 && want[i].rfind("flags: ", 0) == 0)
+      EXPECT_EQ(withoutEditor(got[i]), withoutEditor(want[i])) << got[i] << " / " << want[i];
+    else
+      EXPECT_EQ(got[i], want[i]) << "line " << i + 1;
+  }
+}
+
+// With a reference render of the demo piece in ZEL88_REFERENCE_RENDER (the Linux module's, when
+// the Windows tests run), the module installed with its factory bank renders the same samples
+// through z8host: the same bits, or at most a last-bit difference of a C runtime function, far
+// below -120 dBFS.
+TEST(Z8hostCli, RenderMatchesTheReference) {
+  const char* reference = getenv("ZEL88_REFERENCE_RENDER");
+  if (!reference || !*reference) GTEST_SKIP() << "no reference render given";
+  ScratchFolder folder;
+  CliRun run = Z8host(
+      {"render", InstallModule(folder), SourcePath("demo/demo.mid"), folder.File("out.wav")});
+  ASSERT_EQ(run.status, 0) << run.output;
+  std::vector<float> left, right, refLeft, refRight;
+  int32_t rate = 0, refRate = 0;
+  std::string error;
+  ASSERT_TRUE(ReadWavFile(folder.File("out.wav"), &left, &right, &rate, &error)) << error;
+  ASSERT_TRUE(ReadWavFile(reference, &refLeft, &refRight, &refRate, &error)) << error;
+  ASSERT_EQ(rate, refRate);
+  ASSERT_EQ(left.size(), refLeft.size());
+  size_t differing = 0;
+  float largest = 0.0f, peak = 0.0f;
+  for (size_t i = 0; i < left.size(); ++i) {
+    for (auto [a, b] : {std::pair{left[i], refLeft[i]}, std::pair{right[i], refRight[i]}}) {
+      if (std::memcmp(&a, &b, sizeof a) != 0) ++differing;
+      largest = std::max(largest, std::fabs(a - b));
+      peak = std::max(peak, std::fabs(b));
+    }
+  }
+  EXPECT_GT(peak, 0.1f) << "the reference is silent: the factory bank wasn't loaded";
+  if (differing) {
+    const double dbfs = 20.0 * std::log10(largest);
+    std::printf("%zu of %zu samples differ from the reference, by at most %.1f dBFS\n", differing,
+                2 * left.size(), dbfs);
+    EXPECT_LT(dbfs, -120.0);
+  }
+}

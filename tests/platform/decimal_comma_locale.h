@@ -13,6 +13,7 @@
 // installed; false when that can't be done.
 inline bool SelectDecimalCommaLocale(const ScratchFolder& scratch) {
   if (std::setlocale(LC_ALL, "de_DE.UTF-8")) return true;
+  if (std::setlocale(LC_ALL, "German_Germany.1252")) return true;  // the Windows name
   auto made =
       platform::RunAndCapture({"localedef", "-i", "de_DE", "-f", "UTF-8", scratch / "de_DE.UTF-8"});
   if (!made) return false;

@@ -26,6 +26,12 @@ class DispatcherTest : public ::testing::Test {
   AEffect* effect = plugin->getAeffect();
 };
 
+// 2 to the power of bits where intptr_t holds it (x64); 32-bit systems pass no value beyond 32
+// bits, and -1 stands in.
+intptr_t BeyondInt32(int bits) {
+  return sizeof(intptr_t) > 4 ? static_cast<intptr_t>(INT64_C(1) << bits) : intptr_t{-1};
+}
+
 TEST_F(DispatcherTest, RecordIsSetUp) {
   EXPECT_EQ(effect->magic, 0x56737450);
   EXPECT_EQ(effect->object, plugin);
@@ -73,7 +79,7 @@ TEST_F(DispatcherTest, OutOfRangeIndicesAreRefused) {
           << "opcode " << c.opcode << " index " << index;
     }
   }
-  for (intptr_t program : {intptr_t{-1}, intptr_t{PlainEffect::kPrograms}, intptr_t{1} << 40})
+  for (intptr_t program : {intptr_t{-1}, intptr_t{PlainEffect::kPrograms}, BeyondInt32(40)})
     Dispatch(effect, effSetProgram, 0, program);
   effect->setParameter(effect, -1, 0.5f);
   effect->setParameter(effect, PlainEffect::kParams, 0.5f);
@@ -183,7 +189,7 @@ TEST_F(DispatcherTest, ChunksAndSampleRate) {
   EXPECT_EQ(Dispatch(effect, effGetChunk, 2, 0, &data), 0);
   uint8_t bytes[4] = {};
   EXPECT_EQ(Dispatch(effect, effSetChunk, 0, 4, bytes), 4);
-  for (intptr_t size : {intptr_t{0}, intptr_t{-4}, intptr_t{1} << 33})
+  for (intptr_t size : {intptr_t{0}, intptr_t{-4}, BeyondInt32(33)})
     EXPECT_EQ(Dispatch(effect, effSetChunk, 0, size, bytes), 0) << size;
 
   for (float rate : {0.0f, -48000.0f, NAN, INFINITY}) {

@@ -3,16 +3,22 @@
 // composed panel (every control at its place, with sample values) in both sizes as
 // OUTDIR/panel_large.png and OUTDIR/panel_small.png, and the about screen with its version
 // text as OUTDIR/about_screen.png. Exits with 1 when a check fails.
+// artdump --resources OUTDIR: the same bitmaps as 24-bit BMP files OUTDIR/<id>_<name>.bmp and
+// the resource script OUTDIR/bitmaps.rc that compiles them into the Windows module under their
+// ids.
 #include <cairo.h>
 #include <sys/stat.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "editor/artwork.h"
 #include "editor/layout.h"
 #include "editor/layout_keys.h"
+#include "gui/bmp_file.h"
 #include "gui/offscreen_window.h"
 #include "gui/vstgui.h"
 
@@ -231,16 +237,51 @@ bool WriteAbout(const std::string& path) {
   return ok;
 }
 
+BmpPixels PixelsOf(cairo_surface_t* s) {
+  BmpPixels image;
+  image.width = cairo_image_surface_get_width(s);
+  image.height = cairo_image_surface_get_height(s);
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) image.pixels.push_back(Pixel(s, x, y));
+  return image;
+}
+
+// Every bitmap as a BMP file and the resource script that names them by id.
+int WriteResources(const std::string& dir) {
+  char absolute[PATH_MAX];
+  if (!realpath(dir.c_str(), absolute)) {
+    std::fprintf(stderr, "artdump: cannot open %s\n", dir.c_str());
+    return 1;
+  }
+  std::string script = "// The editor's bitmaps, written by artdump.\n";
+  for (int32_t i = 0; i < kZ8ArtworkCount; ++i) {
+    const Z8ArtworkResource& r = kZ8Artwork[i];
+    CBitmap bitmap(r.id);
+    Check(bitmap.getHandle() != nullptr, "drawing " + std::to_string(r.id));
+    if (!bitmap.getHandle()) continue;
+    const std::string name = std::to_string(r.id) + "_" + r.name + ".bmp";
+    Check(WriteBmpFile(dir + "/" + name, PixelsOf(bitmap.getSurface())), "writing " + name);
+    script += std::to_string(r.id) + " BITMAP \"" + absolute + "/" + name + "\"\n";
+  }
+  FILE* f = std::fopen((dir + "/bitmaps.rc").c_str(), "w");
+  bool written = f && std::fputs(script.c_str(), f) >= 0;
+  if (f) written = std::fclose(f) == 0 && written;
+  Check(written, "writing bitmaps.rc");
+  return gFailures ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: artdump OUTDIR\n");
+  const bool resources = argc == 3 && std::string(argv[1]) == "--resources";
+  if (argc != 2 && !resources) {
+    std::fprintf(stderr, "usage: artdump [--resources] OUTDIR\n");
     return 2;
   }
-  std::string dir = argv[1];
+  std::string dir = argv[argc - 1];
   mkdir(dir.c_str(), 0755);
   Check(RegisterArtwork(), "registering the artwork");
+  if (resources) return gFailures ? 1 : WriteResources(dir);
   for (int32_t i = 0; i < kZ8ArtworkCount; ++i) {
     const Z8ArtworkResource& r = kZ8Artwork[i];
     CBitmap bitmap(r.id);

@@ -1,6 +1,7 @@
 // Writes the factory bank "def.z8a" from the preset texts, through the plug-in's own program-set
 // writer. Usage: z8bankbuild <presets folder> <output file>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,10 @@ int main(int argc, char** argv) {
     std::remove(temp.c_str());
     return 1;
   }
-  if (std::rename(temp.c_str(), output.c_str()) != 0) {
+  // Replaces an older bank on every system (the C runtime's rename doesn't on Windows).
+  std::error_code failed;
+  std::filesystem::rename(temp, output, failed);
+  if (failed) {
     std::fprintf(stderr, "z8bankbuild: cannot write %s\n", output.c_str());
     std::remove(temp.c_str());
     return 1;

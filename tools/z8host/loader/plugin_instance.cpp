@@ -1,9 +1,9 @@
 // One plug-in instance loaded from a module, driven through the VST 2 interface.
 #include "loader/plugin_instance.h"
 
-#include <dlfcn.h>
-
 #include <cstring>
+
+#include "loader/module_library.h"
 
 namespace {
 
@@ -24,16 +24,11 @@ bool PluginInstance::Load(const std::string& path, std::string* error) {
     Unload();
     return false;
   };
-  // Modules stay mapped after dlclose, as in hosts that cache them: a module whose threads or
-  // static objects outlive its last instance cannot pull code from under them, and sanitizer
-  // reports can still name its functions.
-  module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-  if (!module) {
-    const char* why = dlerror();
-    return fail("cannot load " + path + ": " + (why ? why : "unknown error"));
-  }
-  auto entry = reinterpret_cast<EntryPoint>(dlsym(module, "VSTPluginMain"));
-  if (!entry) entry = reinterpret_cast<EntryPoint>(dlsym(module, "main"));
+  std::string why;
+  module = OpenModuleLibrary(path, &why);
+  if (!module) return fail("cannot load " + path + ": " + why);
+  auto entry = reinterpret_cast<EntryPoint>(ModuleLibrarySymbol(module, "VSTPluginMain"));
+  if (!entry) entry = reinterpret_cast<EntryPoint>(ModuleLibrarySymbol(module, "main"));
   if (!entry) return fail(path + " has neither VSTPluginMain nor main");
   AEffect* created = nullptr;
   {
@@ -56,7 +51,7 @@ void PluginInstance::Unload() {
     effect = nullptr;
   }
   if (module) {
-    dlclose(module);
+    CloseModuleLibrary(module);
     module = nullptr;
   }
 }

@@ -1,6 +1,6 @@
-// One plug-in instance loaded from a VST 2 module exactly as a host loads it: dlopen, the entry
-// point VSTPluginMain (else main) with our host callback, the dispatcher, parameters and blocks
-// of audio with MIDI events at their frames.
+// One plug-in instance loaded from a VST 2 module exactly as a host loads it: dlopen or
+// LoadLibrary, the entry point VSTPluginMain (else main) with our host callback, the dispatcher,
+// parameters and blocks of audio with MIDI events at their frames.
 #pragma once
 
 #include <cstdint>

@@ -1,10 +1,9 @@
-// Cairo drawing into the frame's image, and the pointer queries of the frame's window.
+// Cairo drawing into the frame's image.
 #include "gui/cdrawcontext.h"
 
 #include <cairo.h>
 
 #include "gui/cframe.h"
-#include "gui/platform_window.h"
 
 namespace {
 
@@ -28,46 +27,6 @@ std::string ToUtf8(const char* text) {
 
 }  // namespace
 
-int32_t FontPixelSize(CFont font) {
-  switch (font) {
-    case kNormalFontVeryBig:
-      return 18;
-    case kNormalFontBig:
-      return 14;
-    case kNormalFontSmall:
-      return 11;
-    case kNormalFontSmaller:
-      return 10;
-    case kNormalFontVerySmall:
-      return 9;
-    default:
-      return 12;
-  }
-}
-
-CDrawContext::CDrawContext(CFrame* f) : frame(f) {}
-CDrawContext::~CDrawContext() = default;
-
-int32_t CDrawContext::getMouseButtons() {
-  IPlatformWindow* w = frame ? frame->getPlatformWindow() : nullptr;
-  return w ? w->mouseButtons() : 0;
-}
-
-void CDrawContext::getMouseLocation(CPoint& point) {
-  IPlatformWindow* w = frame ? frame->getPlatformWindow() : nullptr;
-  if (w) point = w->mouseLocation();
-}
-
-void CDrawContext::setFont(CFont f, int32_t size, int32_t style) {
-  font = (f >= 0 && f < kNumFonts) ? f : kSystemFont;
-  fontSize = size > 0 ? size : 0;
-  fontStyle = style;
-}
-
-int32_t CDrawContext::getFontSize() const {
-  return fontSize > 0 ? fontSize : FontPixelSize(font);
-}
-
 cairo_t* CDrawContext::begin() {
   cairo_surface_t* image = frame ? frame->getImage() : nullptr;
   if (!image) return nullptr;
@@ -88,10 +47,6 @@ void CDrawContext::end(cairo_t* cr, const CRect& touched) {
   if (frame) frame->addDamage(clipped ? touched.intersection(clip) : touched);
 }
 
-void CDrawContext::log(const CDrawCall& call) {
-  if (frame) frame->logDrawCall(call);
-}
-
 void CDrawContext::applyFont(cairo_t* cr) {
   cairo_select_font_face(
       cr, (fontStyle & kCondensedFace) ? "DejaVu Sans Condensed" : "DejaVu Sans",
@@ -101,11 +56,7 @@ void CDrawContext::applyFont(cairo_t* cr) {
 }
 
 void CDrawContext::fillRect(const CRect& rect) {
-  CDrawCall call;
-  call.kind = CDrawCall::kFillRect;
-  call.rect = rect;
-  call.color = fillColor;
-  log(call);
+  logShape(CDrawCall::kFillRect, rect, fillColor);
   if (rect.isEmpty()) return;
   cairo_t* cr = begin();
   if (!cr) return;
@@ -116,11 +67,7 @@ void CDrawContext::fillRect(const CRect& rect) {
 }
 
 void CDrawContext::drawRect(const CRect& rect) {
-  CDrawCall call;
-  call.kind = CDrawCall::kFrameRect;
-  call.rect = rect;
-  call.color = frameColor;
-  log(call);
+  logShape(CDrawCall::kFrameRect, rect, frameColor);
   if (rect.isEmpty()) return;
   cairo_t* cr = begin();
   if (!cr) return;
@@ -147,12 +94,7 @@ int32_t CDrawContext::getStringWidth(const char* string) {
 
 void CDrawContext::drawString(const char* string, const CRect& rect, bool opaque,
                               CHoriTxtAlign hAlign) {
-  CDrawCall call;
-  call.kind = CDrawCall::kString;
-  call.rect = rect;
-  call.text = string ? string : "";
-  call.color = fontColor;
-  log(call);
+  logShape(CDrawCall::kString, rect, fontColor, string);
   if (rect.isEmpty()) return;
   cairo_t* cr = begin();
   if (!cr) return;
@@ -182,20 +124,9 @@ void CDrawContext::drawString(const char* string, const CRect& rect, bool opaque
   end(cr, rect);
 }
 
-void CDrawContext::drawImage(cairo_surface_t* image, int32_t resourceId, int32_t imageWidth,
+void CDrawContext::drawImage(CImage* image, int32_t resourceId, int32_t imageWidth,
                              int32_t imageHeight, const CRect& rect, const CPoint& offset) {
-  // The source area that rect asks for, cut to the image; the destination follows the cut.
-  CRect source(offset.x, offset.y, offset.x + rect.width(), offset.y + rect.height());
-  CRect inImage = image ? source.intersection(CRect(0, 0, imageWidth, imageHeight)) : CRect();
-  CRect dest = inImage;
-  dest.offset(rect.left - offset.x, rect.top - offset.y);
-  CDrawCall call;
-  call.kind = CDrawCall::kImage;
-  call.resourceId = resourceId;
-  call.rect = rect;
-  call.offset = offset;
-  call.drawn = dest;
-  log(call);
+  const CRect dest = logImage(image, resourceId, imageWidth, imageHeight, rect, offset);
   if (!image || dest.isEmpty()) return;
   cairo_t* cr = begin();
   if (!cr) return;

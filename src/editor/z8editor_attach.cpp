@@ -1,0 +1,8 @@
+// The bitmap editor is the plug-in's editor.
+#include "editor/z8editor.h"
+#include "plugin/editor_attach.h"
+
+Z8EditorLink* AttachEditor(Z8* plugin) {
+  Z8Editor* made = new Z8Editor(plugin);
+  return &made->Link();
+}
