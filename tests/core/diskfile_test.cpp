@@ -1,12 +1,15 @@
 // Disk files: the three opens and their locks, reads and writes, positions, and the file errors.
 #include "core/ifile.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <chrono>
@@ -116,6 +119,8 @@ TEST_F(DiskFile, PositionsAndWrites) {
             "Error while accessing file " + (t / "a.z8p") + ".");
 }
 
+// A write refused by a file-size limit, and opens of a FIFO and a device: POSIX's own.
+#ifndef _WIN32
 TEST_F(DiskFile, AFailedWriteRaises) {
   ASSERT_TRUE(file.Get()->OpenWrite(Name("full.z8p")));
   // With a file-size limit of 0 every write fails (EFBIG instead of the SIGXFSZ signal).
@@ -154,6 +159,7 @@ TEST_F(DiskFile, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
   done = true;
   rescue.join();
 }
+#endif
 
 TEST_F(DiskFile, AFailedOpenKeepsTheLastNameAndReopeningClosesFirst) {
   t.WriteFile("a.z8p", "A");

@@ -37,6 +37,19 @@ bool SetVoiceCount(PluginInstance& plugin, int32_t voices) {
   return plugin.Dispatch(effSetChunk, 1, size, chunk.data()) == 1;
 }
 
+// Sets (value given) or removes an environment variable, in the C runtime the module reads too.
+void SetEnvironment(const std::string& name, const char* value) {
+#ifdef _WIN32
+  _putenv_s(name.c_str(), value ? value : "");
+#else
+  if (value) {
+    setenv(name.c_str(), value, 1);
+  } else {
+    unsetenv(name.c_str());
+  }
+#endif
+}
+
 // Loads `plugin` with NAME=VALUE in the environment (`setting` empty: as it is); the variable is
 // put back as it was once the module has made its effect.
 bool LoadWith(PluginInstance& plugin, const std::string& path, const std::string& setting,
@@ -45,13 +58,9 @@ bool LoadWith(PluginInstance& plugin, const std::string& path, const std::string
   const std::string name = setting.substr(0, setting.find('='));
   const char* before = getenv(name.c_str());
   const std::string saved = before != nullptr ? before : "";
-  setenv(name.c_str(), setting.substr(name.size() + 1).c_str(), 1);
+  SetEnvironment(name, setting.substr(name.size() + 1).c_str());
   const bool loaded = plugin.Load(path, error);
-  if (before != nullptr) {
-    setenv(name.c_str(), saved.c_str(), 1);
-  } else {
-    unsetenv(name.c_str());
-  }
+  SetEnvironment(name, before != nullptr ? saved.c_str() : nullptr);
   return loaded;
 }
 
