@@ -1,6 +1,6 @@
 ; The Windows installer of one kind of the plug-in. makensis defines:
 ;   KIND    x86 or x64
-;   BUILD   the build folder (ZEL-88.dll, def.z8a)
+;   BUILD   the folder with ZEL-88.dll and def.z8a
 ;   SOURCE  the source folder (presets/controlmap.txt)
 ;   OUTFILE the installer to write
 ; The module goes into a VST folder the user picks, its factory bank into Zel88fx beside it; the

@@ -1,5 +1,6 @@
 // Open and save dialogs of the desktop: the service interface, the Linux service (zenity or
-// kdialog) and a fake that tests install to see the requests and choose the answers.
+// kdialog; the Windows one is in win32/) and a fake that tests install to see the requests and
+// choose the answers.
 #pragma once
 
 #include <optional>

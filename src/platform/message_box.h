@@ -1,5 +1,5 @@
-// Message boxes of the desktop: the service interface, the Linux service (zenity or kdialog)
-// and a fake that tests install to see and answer the boxes that the code shows.
+// Message boxes of the desktop: the service interface, the Linux service (zenity or kdialog; the
+// Windows one is in win32/) and a fake that tests install to see and answer the boxes shown.
 #pragma once
 
 #include <string>

@@ -1,6 +1,6 @@
-// The per-user settings store that stands in for the registry key: named, typed values of one
-// product, kept in ${XDG_CONFIG_HOME:-~/.config}/<vendor>/<product>.conf. Also an in-memory
-// fake with the same behaviour.
+// The per-user settings store: named, typed values of one product, on Linux kept in
+// ${XDG_CONFIG_HOME:-~/.config}/<vendor>/<product>.conf in place of the registry key (the
+// registry store of Windows is in win32/). Also an in-memory fake with the same behaviour.
 #pragma once
 
 #include <cstdint>
