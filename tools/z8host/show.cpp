@@ -17,13 +17,10 @@
 #include <thread>
 
 #include "loader/plugin_instance.h"
+#include "show_options.h"
 #include "verbs.h"
 
 namespace {
-
-constexpr int kIdleMillis = 33;           // 30 idle calls a second
-constexpr int kSettleTicks = 15;          // idle calls between the last resize and a screenshot
-constexpr size_t kMaxSizeWindowLog = 64;  // requests looked at per tick at most
 
 int gXErrors = 0;
 
@@ -33,20 +30,6 @@ int CountXError(Display* display, XErrorEvent* event) {
   fprintf(stderr, "z8host: X error: %s (request %d)\n", text, event->request_code);
   ++gXErrors;
   return 0;
-}
-
-struct EditorSize {
-  int32_t width = 0, height = 0;
-};
-
-EditorSize AskRect(PluginInstance& plugin) {
-  ERect* rect = nullptr;
-  EditorSize size;
-  if (plugin.Dispatch(effEditGetRect, 0, 0, &rect) && rect) {
-    size.width = rect->right - rect->left;
-    size.height = rect->bottom - rect->top;
-  }
-  return size;
 }
 
 // One 8-bit channel of a pixel through its mask.
@@ -128,24 +111,17 @@ void WaitForMap(Display* display, Window window) {
 }
 
 int RunShow(const std::vector<std::string>& args) {
-  VerbArgs options;
+  ShowOptions options;
   std::string error;
-  if (!options.Parse(args, {"program", "screenshot"}, {"small"}, &error)) return VerbError(error);
-  if (options.Positional().size() != 1) return VerbError("show needs one MODULE");
-  int64_t program = -1;
-  if (options.Has("program") && !options.Integer("program", 0, 0x7FFFFFFF, &program, &error))
-    return VerbError(error);
-  std::string screenshot;
-  for (size_t i = 0; i + 1 < args.size(); ++i) {
-    if (args[i] == "--screenshot") screenshot = args[i + 1];
-  }
+  if (!ParseShowOptions(args, &options, &error)) return VerbError(error);
+  const std::string& screenshot = options.screenshot;
 
   Display* display = XOpenDisplay(nullptr);
   if (!display) return VerbError("no X display (DISPLAY is not set or not reachable)");
   XSetErrorHandler(CountXError);
 
   PluginInstance plugin;
-  if (!plugin.Load(options.Positional()[0], &error)) {
+  if (!plugin.Load(options.module, &error)) {
     XCloseDisplay(display);
     return VerbError(error);
   }
@@ -154,7 +130,7 @@ int RunShow(const std::vector<std::string>& args) {
     XCloseDisplay(display);
     return VerbError("the module has no editor");
   }
-  if (program >= 0) plugin.SetProgram(static_cast<int32_t>(program));
+  if (options.program >= 0) plugin.SetProgram(static_cast<int32_t>(options.program));
   plugin.Resume();
 
   EditorSize size = AskRect(plugin);
@@ -188,7 +164,7 @@ int RunShow(const std::vector<std::string>& args) {
   fflush(stdout);
 
   size_t seenSizeRequests = plugin.Host().Record().sizeWindows.size();
-  if (options.Has("small")) {
+  if (options.small) {
     // Shift+V: the panel's own shortcut that shrinks it (or enlarges it when it is small).
     plugin.Dispatch(effEditKeyDown, 'v', 0, nullptr, static_cast<float>(MODIFIER_SHIFT));
   }
@@ -199,7 +175,7 @@ int RunShow(const std::vector<std::string>& args) {
     plugin.Dispatch(effEditIdle);
     const HostRecord record = plugin.Host().Record();
     for (size_t i = seenSizeRequests;
-         i < record.sizeWindows.size() && i < seenSizeRequests + kMaxSizeWindowLog; ++i) {
+         i < record.sizeWindows.size() && i < seenSizeRequests + kShowMaxSizeRequests; ++i) {
       const HostWindowSize& s = record.sizeWindows[i];
       if (s.width > 0 && s.height > 0 && s.width <= 8192 && s.height <= 8192) {
         XResizeWindow(display, window, s.width, s.height);
@@ -212,7 +188,7 @@ int RunShow(const std::vector<std::string>& args) {
     seenSizeRequests = record.sizeWindows.size();
     if (!PumpHostEvents(display, window, deleteAtom)) break;
     XSync(display, False);
-    if (!screenshot.empty() && ++ticksSinceResize >= kSettleTicks) {
+    if (!screenshot.empty() && ++ticksSinceResize >= kShowSettleTicks) {
       if (!WriteScreenshot(display, window, screenshot, &error)) {
         status = VerbError(error);
       } else {
@@ -221,7 +197,7 @@ int RunShow(const std::vector<std::string>& args) {
       }
       break;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(kIdleMillis));
+    std::this_thread::sleep_for(std::chrono::milliseconds(kShowIdleMillis));
   }
 
   plugin.Dispatch(effEditClose);

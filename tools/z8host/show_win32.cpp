@@ -11,45 +11,21 @@
 
 #include "loader/plugin_instance.h"
 #include "loader/win32/host_window.h"
+#include "show_options.h"
 #include "verbs.h"
 
 namespace {
 
-constexpr int kIdleMillis = 33;           // 30 idle calls a second
-constexpr int kSettleTicks = 15;          // idle calls between the last resize and a screenshot
-constexpr size_t kMaxSizeWindowLog = 64;  // requests looked at per tick at most
-
-struct EditorSize {
-  int32_t width = 0, height = 0;
-};
-
-EditorSize AskRect(PluginInstance& plugin) {
-  ERect* rect = nullptr;
-  EditorSize size;
-  if (plugin.Dispatch(effEditGetRect, 0, 0, &rect) && rect) {
-    size.width = rect->right - rect->left;
-    size.height = rect->bottom - rect->top;
-  }
-  return size;
-}
-
 int RunShow(const std::vector<std::string>& args) {
-  VerbArgs options;
+  ShowOptions options;
   std::string error;
-  if (!options.Parse(args, {"program", "screenshot"}, {"small"}, &error)) return VerbError(error);
-  if (options.Positional().size() != 1) return VerbError("show needs one MODULE");
-  int64_t program = -1;
-  if (options.Has("program") && !options.Integer("program", 0, 0x7FFFFFFF, &program, &error))
-    return VerbError(error);
-  std::string screenshot;
-  for (size_t i = 0; i + 1 < args.size(); ++i) {
-    if (args[i] == "--screenshot") screenshot = args[i + 1];
-  }
+  if (!ParseShowOptions(args, &options, &error)) return VerbError(error);
+  const std::string& screenshot = options.screenshot;
 
   PluginInstance plugin;
-  if (!plugin.Load(options.Positional()[0], &error)) return VerbError(error);
+  if (!plugin.Load(options.module, &error)) return VerbError(error);
   if (!(plugin.Effect()->flags & effFlagsHasEditor)) return VerbError("the module has no editor");
-  if (program >= 0) plugin.SetProgram(static_cast<int32_t>(program));
+  if (options.program >= 0) plugin.SetProgram(static_cast<int32_t>(options.program));
   plugin.Resume();
 
   EditorSize size = AskRect(plugin);
@@ -72,7 +48,7 @@ int RunShow(const std::vector<std::string>& args) {
   fflush(stdout);
 
   size_t seenSizeRequests = plugin.Host().Record().sizeWindows.size();
-  if (options.Has("small")) {
+  if (options.small) {
     // Shift+V: the panel's own shortcut that shrinks it (or enlarges it when it is small).
     plugin.Dispatch(effEditKeyDown, 'v', 0, nullptr, static_cast<float>(MODIFIER_SHIFT));
   }
@@ -84,7 +60,7 @@ int RunShow(const std::vector<std::string>& args) {
     plugin.Dispatch(effEditIdle);
     const HostRecord record = plugin.Host().Record();
     for (size_t i = seenSizeRequests;
-         i < record.sizeWindows.size() && i < seenSizeRequests + kMaxSizeWindowLog; ++i) {
+         i < record.sizeWindows.size() && i < seenSizeRequests + kShowMaxSizeRequests; ++i) {
       const HostWindowSize& s = record.sizeWindows[i];
       if (s.width > 0 && s.height > 0 && s.width <= 8192 && s.height <= 8192) {
         window.Resize(s.width, s.height);
@@ -96,7 +72,7 @@ int RunShow(const std::vector<std::string>& args) {
     }
     seenSizeRequests = record.sizeWindows.size();
     if (!IsWindow(window.Handle())) break;
-    if (!screenshot.empty() && ++ticksSinceResize >= kSettleTicks) {
+    if (!screenshot.empty() && ++ticksSinceResize >= kShowSettleTicks) {
       BmpPixels pixels;
       if (!window.Capture(&pixels)) {
         status = VerbError("cannot read the window's pixels");
@@ -108,7 +84,7 @@ int RunShow(const std::vector<std::string>& args) {
       }
       break;
     }
-    Sleep(kIdleMillis);
+    Sleep(kShowIdleMillis);
   }
 
   plugin.Dispatch(effEditClose);
