@@ -1,7 +1,7 @@
 // The render call: the frame loop with MIDI events at their frames, the global signals of each
 // sample (LFO, noise, wheel modulation, control tick), the voices, and the bus after them:
 // pre-emphasis, gain ramps, the four-tap modulated delay and the reference tone.
-#include <xmmintrin.h>
+#include <emmintrin.h>
 
 #include <cmath>
 #include <limits>
@@ -16,20 +16,26 @@ constexpr int32_t kDelayMask = kDelayLineLength - 1;
 constexpr unsigned kFlushToZero = 0x8000;
 constexpr unsigned kDenormalsAreZero = 0x0040;
 
-// True for a delay that is a finite number inside the line (NaN is not).
-inline bool TapInLine(float delay) {
-  return delay > -static_cast<float>(kDelayLineLength) &&
-         delay < static_cast<float>(kDelayLineLength);
-}
-// One interpolated tap. A delay that is not a finite number inside the line reads at 0 and
-// unweighted, so no conversion of a bad value reaches the index (the mask keeps every index
-// inside the line) and a runaway delay cannot scale the line's samples up.
-inline float ReadTap(const float* line, int32_t write, float delay) {
-  const bool inLine = TapInLine(delay);
-  const int32_t n = inLine ? static_cast<int32_t>(delay) : 0;
-  const float A = line[(write - n) & kDelayMask];
-  const float B = line[(write - n - 1) & kDelayMask];
-  return A + (B - A) * (inLine ? delay - static_cast<float>(n) : 0.0f);
+// The four interpolated taps side by side, each lane with the operations of one tap alone. A
+// delay that is not a finite number inside the line reads at 0 and unweighted, so no conversion
+// of a bad value reaches the index (the mask keeps every index inside the line) and a runaway
+// delay cannot scale the line's samples up.
+inline __m128 ReadTaps(const float* line, int32_t write, __m128 delay) {
+  const __m128 inLine =
+      _mm_and_ps(_mm_cmpgt_ps(delay, _mm_set1_ps(-static_cast<float>(kDelayLineLength))),
+                 _mm_cmplt_ps(delay, _mm_set1_ps(static_cast<float>(kDelayLineLength))));
+  const __m128i n = _mm_and_si128(_mm_cvttps_epi32(delay), _mm_castps_si128(inLine));
+  const __m128 weight = _mm_and_ps(_mm_sub_ps(delay, _mm_cvtepi32_ps(n)), inLine);
+  const __m128i mask = _mm_set1_epi32(kDelayMask);
+  const __m128i at = _mm_sub_epi32(_mm_set1_epi32(write), n);
+  alignas(16) int32_t a[4];
+  alignas(16) int32_t b[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(a), _mm_and_si128(at, mask));
+  _mm_store_si128(reinterpret_cast<__m128i*>(b),
+                  _mm_and_si128(_mm_sub_epi32(at, _mm_set1_epi32(1)), mask));
+  const __m128 A = _mm_setr_ps(line[a[0]], line[a[1]], line[a[2]], line[a[3]]);
+  const __m128 B = _mm_setr_ps(line[b[0]], line[b[1]], line[b[2]], line[b[3]]);
+  return _mm_add_ps(A, _mm_mul_ps(_mm_sub_ps(B, A), weight));
 }
 
 // Advances and folds one tap's modulation phase; answers the triangle value m in -1..1.
@@ -89,7 +95,7 @@ void SyncToHostTempo(Z8& z) {
 
 // The LFO of one sample: saw, triangle and pulse with averaged edges, and the sample-and-hold
 // taken at every wrap. Answers the LFO sum.
-inline float StepLfo(Z8EngineState& e) {
+[[gnu::always_inline]] inline float StepLfo(Z8EngineState& e) {
   const float inc = e.lfoRate * e.secondsPerSample;
   e.lfoPhase += inc;
   const float p = e.lfoPhase;
@@ -150,26 +156,25 @@ inline void AimDelayTaps(Z8EngineState& e) {
 }
 
 // The delay of one sample: input filters, the write, four interpolated taps. Answers the wet
-// signal of both channels. The taps' delays are worked on in locals: the line cannot alias
-// them there, so its write does not force them to be read again.
-inline void StepDelay(Z8EngineState& e, float* line, float s, float& wetL, float& wetR) {
+// signal of both channels.
+[[gnu::always_inline]] inline void StepDelay(Z8EngineState& e, float* line, float s, float& wetL,
+                                             float& wetR) {
   const float a = s + e.delayTapSum * e.feedbackGain - e.delayHighPassState;
   e.delayHighPassState = (e.delayHighPassState + 0.000000000001f) + e.delayHighPassCoef * a;
   const float low = e.delayLowPassState + (a - e.delayLowPassState) * e.delayLowPassCoef;
   e.delayLowPassState = low;
-  float delay[4];
-  for (int k = 0; k < 4; ++k) {
-    delay[k] = e.tapDelay[k] + e.tapDelayStep[k];
-    e.tapDelay[k] = delay[k];
-  }
+  const __m128 delay = _mm_add_ps(_mm_loadu_ps(e.tapDelay), _mm_loadu_ps(e.tapDelayStep));
+  _mm_storeu_ps(e.tapDelay, delay);
   const float wetGain = e.wetGain;
   const int32_t write = e.delayWriteIndex & kDelayMask;
   e.delayWriteIndex = (write + 1) & kDelayMask;
   line[write] = low;
-  const float t0 = ReadTap(line, write, delay[0]);
-  const float t1 = ReadTap(line, write, delay[1]);
-  const float t2 = ReadTap(line, write, delay[2]);
-  const float t3 = ReadTap(line, write, delay[3]);
+  alignas(16) float tap[4];
+  _mm_store_ps(tap, ReadTaps(line, write, delay));
+  const float t0 = tap[0];
+  const float t1 = tap[1];
+  const float t2 = tap[2];
+  const float t3 = tap[3];
   e.delayTapSum = t0 + t1 + t2 + t3;
   wetL = (0.75f * t0 + 0.25f * t1 + t2) * wetGain;
   wetR = (0.25f * t0 + 0.75f * t1 + t3) * wetGain;
@@ -206,7 +211,7 @@ inline float StepRefTone(Z8EngineState& e) {
 
 // Steps 1.-5. of one sample: LFO, noise, wheel modulation, the control tick when it falls in
 // this sample, and the input term. A non-finite input sample counts as 0.
-inline Z8SampleInputs StepGlobals(Z8& z, Z8EngineState& e, float input) {
+[[gnu::always_inline]] inline Z8SampleInputs StepGlobals(Z8& z, Z8EngineState& e, float input) {
   const float L = StepLfo(e);
   Z8SampleInputs in;
   in.noise = StepNoise(e);
@@ -227,7 +232,8 @@ inline Z8SampleInputs StepGlobals(Z8& z, Z8EngineState& e, float input) {
 // Steps 7.-12. of one sample, after the voices have left their sum in voiceSum: pre-emphasis
 // with the previous sum, gain ramps, delay, reference tone, output.
 template <bool kAccumulate>
-inline void StepBus(Z8& z, Z8EngineState& e, float prev, float* outL, float* outR) {
+[[gnu::always_inline]] inline void StepBus(Z8& z, Z8EngineState& e, float prev, float* outL,
+                                           float* outR) {
   const float s = e.voiceSum + prev * -0.09f;
   if (e.rampCount > 0) {
     e.rampCount -= 1;

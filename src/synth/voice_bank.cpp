@@ -6,16 +6,6 @@
 #include <cstring>
 #include <initializer_list>
 
-Z8BankInputs Z8MakeBankInputs(const Z8EngineState& e, double wheelMod, float noise, float extIn) {
-  Z8BankInputs b;
-  b.wheelMod = wheelMod;
-  b.oscAFreqMod = e.wheelModOscAFreq * wheelMod;
-  b.oscAWidthBase = wheelMod * e.wheelModOscAPw + e.oscAPulseWidth;
-  b.oscBWidthIn = static_cast<float>(e.wheelModOscBPw * wheelMod + e.oscBPulseWidth);
-  b.noiseAndInput = noise * e.mixNoise + extIn;
-  return b;
-}
-
 namespace {
 
 void ClearLane(Z8VoiceBank& b, int32_t n) {

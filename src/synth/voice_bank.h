@@ -95,7 +95,16 @@ struct Z8BankStep {
 };
 
 // The bank inputs of one sample from the wheel-mod signal, the noise and the input term.
-Z8BankInputs Z8MakeBankInputs(const Z8EngineState& e, double wheelMod, float noise, float extIn);
+inline Z8BankInputs Z8MakeBankInputs(const Z8EngineState& e, double wheelMod, float noise,
+                                     float extIn) {
+  Z8BankInputs b;
+  b.wheelMod = wheelMod;
+  b.oscAFreqMod = e.wheelModOscAFreq * wheelMod;
+  b.oscAWidthBase = wheelMod * e.wheelModOscAPw + e.oscAPulseWidth;
+  b.oscBWidthIn = static_cast<float>(e.wheelModOscBPw * wheelMod + e.oscBPulseWidth);
+  b.noiseAndInput = noise * e.mixNoise + extIn;
+  return b;
+}
 
 // Packs the active voices below `voices` into the bank.
 void Z8LoadVoiceBank(Z8VoiceBank& bank, const Z8EngineState& e, int32_t voices);
