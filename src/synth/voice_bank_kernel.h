@@ -35,62 +35,106 @@ struct Z8Lanes {
     return Select(V::Gt(width, V::Sub(V::Set(1.0f), inc)), V::Set(1.0f), clear);
   }
 
+  // The state of one envelope or of the oscillators in a group of lanes: held in locals over
+  // the samples of a stretch, so that it can stay in registers, and written back after them.
+  struct EnvelopeLanes {
+    F level, target, remainder, coef, stage;
+  };
+  struct GroupLanes {
+    EnvelopeLanes amp, filter;
+    F phaseB, halfB, widthB, phaseA, halfA, widthA;
+  };
+
+  static EnvelopeLanes LoadEnvelope(const float* level, const float* target, const float* remainder,
+                                    const float* coef, const int32_t* stage) {
+    return {V::Load(level), V::Load(target), V::Load(remainder), V::Load(coef), V::LoadBits(stage)};
+  }
+  static void StoreEnvelope(const EnvelopeLanes& env, float* level, float* target, float* remainder,
+                            float* coef, int32_t* stage) {
+    V::Store(level, env.level);
+    V::Store(target, env.target);
+    V::Store(remainder, env.remainder);
+    V::Store(coef, env.coef);
+    V::StoreBits(stage, env.stage);
+  }
+  static GroupLanes LoadGroup(const Z8VoiceBank& b, int32_t g) {
+    return {LoadEnvelope(b.ampLevel + g, b.ampTarget + g, b.ampRemainder + g, b.ampCoef + g,
+                         b.ampStage + g),
+            LoadEnvelope(b.filterEnvLevel + g, b.filterEnvTarget + g, b.filterEnvRemainder + g,
+                         b.filterEnvCoef + g, b.filterEnvStage + g),
+            V::Load(b.oscBPhase + g),
+            V::LoadBits(b.oscBHalf + g),
+            V::Load(b.oscBWidth + g),
+            V::Load(b.oscAPhase + g),
+            V::LoadBits(b.oscAHalf + g),
+            V::Load(b.oscAWidth + g)};
+  }
+  static void StoreGroup(const GroupLanes& st, Z8VoiceBank& b, int32_t g) {
+    StoreEnvelope(st.amp, b.ampLevel + g, b.ampTarget + g, b.ampRemainder + g, b.ampCoef + g,
+                  b.ampStage + g);
+    StoreEnvelope(st.filter, b.filterEnvLevel + g, b.filterEnvTarget + g, b.filterEnvRemainder + g,
+                  b.filterEnvCoef + g, b.filterEnvStage + g);
+    V::Store(b.oscBPhase + g, st.phaseB);
+    V::StoreBits(b.oscBHalf + g, st.halfB);
+    V::Store(b.oscBWidth + g, st.widthB);
+    V::Store(b.oscAPhase + g, st.phaseA);
+    V::StoreBits(b.oscAHalf + g, st.halfA);
+    V::Store(b.oscAWidth + g, st.widthA);
+  }
+
   // One envelope: an attack that turns into the decay once it passes the peak, or the decay
   // or release towards the target.
-  static F Envelope(float* level, float* target, float* remainder, float* coef, int32_t* stage,
-                    const float* peak, const float* attackStep, const float* decayTarget,
-                    const float* decayRemainder, float decayCoef) {
-    const F attack = V::IsZero(V::LoadBits(stage));
-    const F rem = V::Load(remainder);
-    const F k = V::Load(coef);
-    const F tgt = V::Load(target);
+  static F Envelope(EnvelopeLanes& env, const float* peak, const float* attackStep,
+                    const float* decayTarget, const float* decayRemainder, float decayCoef) {
+    const F attack = V::IsZero(env.stage);
+    const F rem = env.remainder;
+    const F k = env.coef;
+    const F tgt = env.target;
     if (!V::Any(attack)) {  // every lane decays or releases: the usual case
       const F decayed = V::Mul(rem, k);
       const F out = V::Add(tgt, decayed);
-      V::Store(remainder, decayed);
-      V::Store(level, out);
+      env.remainder = decayed;
+      env.level = out;
       return out;
     }
-    const F lvl = V::Load(level);
     const F top = V::Load(peak);
-    const F rising = V::Add(lvl, V::Load(attackStep));
+    const F rising = V::Add(env.level, V::Load(attackStep));
     const F over = V::And(attack, V::Gt(rising, top));
     const F decayed = V::Mul(rem, k);
     const F falling = V::Add(tgt, decayed);
     const F out = Select(attack, Select(over, top, rising), falling);
-    V::Store(level, out);
-    V::StoreBits(stage, Select(over, V::SetBits(1), V::LoadBits(stage)));
-    V::Store(coef, Select(over, V::Set(decayCoef), k));
-    V::Store(target, Select(over, V::Load(decayTarget), tgt));
-    V::Store(remainder, Select(over, V::Load(decayRemainder), Select(attack, rem, decayed)));
+    env.level = out;
+    env.stage = Select(over, V::SetBits(1), env.stage);
+    env.coef = Select(over, V::Set(decayCoef), k);
+    env.target = Select(over, V::Load(decayTarget), tgt);
+    env.remainder = Select(over, V::Load(decayRemainder), Select(attack, rem, decayed));
     return out;
   }
 
   // Steps 1.-7. for one sample of the lanes from `g` on: the envelopes, the oscillators, the
   // mixer and the filter frequency. Keeps the mixer output, the frequency and the amplifier
   // level of sample `s` for the filter pass.
-  static void StepSources(Z8VoiceBank& b, const Z8EngineState& e, const Z8BankInputs& in, int32_t g,
-                          int32_t s) {
+  [[gnu::always_inline]] static void StepSources(Z8VoiceBank& b, const Z8EngineState& e,
+                                                 const Z8BankInputs& in, int32_t g, int32_t s,
+                                                 GroupLanes& st) {
     const F zero = V::Set(0.0f);
     const F one = V::Set(1.0f);
     const F half = V::Set(0.5f);
     const D secondsPerSample = V::SetD(static_cast<double>(e.secondsPerSample));
 
     // 1.-2. Envelopes.
-    const F ampLevel = Envelope(b.ampLevel + g, b.ampTarget + g, b.ampRemainder + g, b.ampCoef + g,
-                                b.ampStage + g, b.ampPeak + g, b.ampAttackStep + g,
-                                b.ampDecayTarget + g, b.ampDecayRemainder + g, e.ampDecayCoef);
-    const F filterEnv = Envelope(
-        b.filterEnvLevel + g, b.filterEnvTarget + g, b.filterEnvRemainder + g, b.filterEnvCoef + g,
-        b.filterEnvStage + g, b.filterEnvPeak + g, b.filterEnvAttackStep + g,
-        b.filterDecayTarget + g, b.filterDecayRemainder + g, e.filterDecayCoef);
+    const F ampLevel = Envelope(st.amp, b.ampPeak + g, b.ampAttackStep + g, b.ampDecayTarget + g,
+                                b.ampDecayRemainder + g, e.ampDecayCoef);
+    const F filterEnv =
+        Envelope(st.filter, b.filterEnvPeak + g, b.filterEnvAttackStep + g, b.filterDecayTarget + g,
+                 b.filterDecayRemainder + g, e.filterDecayCoef);
 
     // 3. Oscillator B.
     const F dB = V::Narrow(V::MulD(
         V::AddD(V::MulD(V::LoadD(b.oscBFreqMod + g), V::SetD(in.wheelMod)), V::LoadD(b.oscBHz + g)),
         secondsPerSample));
     const F movesB = V::Gt(dB, zero);
-    F phaseB = V::Load(b.oscBPhase + g);
+    F phaseB = st.phaseB;
     phaseB = Select(movesB, V::Add(phaseB, dB), phaseB);
     const F p = phaseB;
     const F triB = V::Set(e.oscBTriLevel);
@@ -98,9 +142,9 @@ struct Z8Lanes {
     const F sawB = V::Set(e.oscBSawLevel);
     F T = Select(V::Lt(p, half), V::Mul(V::Sub(V::Mul(V::Set(2.0f), p), half), triB),
                  V::Mul(V::Add(V::Mul(V::Set(-2.0f), p), V::Set(1.5f)), triB));
-    F halfB = V::LoadBits(b.oscBHalf + g);
+    F halfB = st.halfB;
     const F beforeEdgeB = V::IsZero(halfB);
-    F widthB = V::Load(b.oscBWidth + g);
+    F widthB = st.widthB;
     const F dOfB = Select(beforeEdgeB, V::Sub(widthB, p), V::Sub(one, p));
     const F edgeB = V::AndNot(movesB, V::Gt(dOfB, V::Mul(half, dB)));
     F S = V::Mul(p, sawB);
@@ -142,9 +186,9 @@ struct Z8Lanes {
         if (e.oscASync != 0) sync = wrapB;
       }
     }
-    V::Store(b.oscBPhase + g, phaseB);
-    V::StoreBits(b.oscBHalf + g, halfB);
-    V::Store(b.oscBWidth + g, widthB);
+    st.phaseB = phaseB;
+    st.halfB = halfB;
+    st.widthB = widthB;
 
     // 4. Poly-mod signal.
     const F Q =
@@ -161,9 +205,9 @@ struct Z8Lanes {
                           secondsPerSample));
     const F sawA = V::Set(e.oscASawLevel);
     const F pulseA = V::Set(e.oscAPulseLevel);
-    const F phaseBefore = V::Load(b.oscAPhase + g);
-    const F widthBefore = V::Load(b.oscAWidth + g);
-    const F halfBefore = V::LoadBits(b.oscAHalf + g);
+    const F phaseBefore = st.phaseA;
+    const F widthBefore = st.widthA;
+    const F halfBefore = st.halfA;
     const F beforeEdgeA = V::IsZero(halfBefore);
     const F movesA = V::Gt(dA, zero);
     F phaseA = Select(movesA, V::Add(phaseBefore, dA), phaseBefore);
@@ -225,9 +269,9 @@ struct Z8Lanes {
       PA = Select(sync, V::AndNot(pulseSync, beforeEdgeA), PA);
       halfA = Select(V::AndNot(V::AndNot(sync, beforeEdgeA), closed), V::SetBits(0), halfA);
     }
-    V::Store(b.oscAPhase + g, phaseA);
-    V::Store(b.oscAWidth + g, widthA);
-    V::StoreBits(b.oscAHalf + g, halfA);
+    st.phaseA = phaseA;
+    st.widthA = widthA;
+    st.halfA = halfA;
 
     // 6. Mixer.
     const F x = V::Add(V::Add(V::Add(PA, SA), V::Set(in.noiseAndInput)),
@@ -292,8 +336,10 @@ struct Z8Lanes {
 
   static void Sources(Z8VoiceBank& b, const Z8EngineState& e, const Z8BankInputs* in,
                       int32_t frames) {
-    for (int32_t s = 0; s < frames; ++s) {
-      for (int32_t g = 0; g < b.count; g += V::kWidth) StepSources(b, e, in[s], g, s);
+    for (int32_t g = 0; g < b.count; g += V::kWidth) {  // the groups are independent
+      GroupLanes st = LoadGroup(b, g);
+      for (int32_t s = 0; s < frames; ++s) StepSources(b, e, in[s], g, s, st);
+      StoreGroup(st, b, g);
     }
   }
 
