@@ -300,9 +300,10 @@ template <bool kAccumulate>
 void RenderSpan(Z8& z, Z8EngineState& e, const Z8BankStep& step, int32_t voices, const float* in,
                 float* outL, float* outR, int32_t frames) {
   Z8VoiceBank& bank = *z.voiceBank;
+  const Z8BankInputTerms terms = Z8BankInputTermsOf(e);  // a tick changes none of them
   for (int32_t s = 0; s < frames; ++s) {
     const Z8SampleInputs g = StepGlobals(z, e, in ? in[s] : 0.0f);
-    bank.spanInputs[s] = Z8MakeBankInputs(e, g.wheelMod, g.noise, g.extIn);
+    bank.spanInputs[s] = Z8MakeBankInputs(terms, g.wheelMod, g.noise, g.extIn);
   }
   Z8LoadVoiceBank(bank, e, voices);
   step.sources(bank, e, bank.spanInputs, frames);

@@ -94,15 +94,31 @@ struct Z8BankStep {
   float (*filters)(Z8VoiceBank& bank, const Z8EngineState& e, int32_t sample);
 };
 
+// The engine's levels the bank inputs are formed with, widened to double once for a stretch
+// (exactly, as every float is a double) rather than for every sample.
+struct Z8BankInputTerms {
+  double wheelModOscAFreq;
+  double wheelModOscAPw;
+  double oscAPulseWidth;
+  double wheelModOscBPw;
+  double oscBPulseWidth;
+  float mixNoise;
+};
+
+inline Z8BankInputTerms Z8BankInputTermsOf(const Z8EngineState& e) {
+  return {e.wheelModOscAFreq, e.wheelModOscAPw, e.oscAPulseWidth,
+          e.wheelModOscBPw,   e.oscBPulseWidth, e.mixNoise};
+}
+
 // The bank inputs of one sample from the wheel-mod signal, the noise and the input term.
-inline Z8BankInputs Z8MakeBankInputs(const Z8EngineState& e, double wheelMod, float noise,
+inline Z8BankInputs Z8MakeBankInputs(const Z8BankInputTerms& t, double wheelMod, float noise,
                                      float extIn) {
   Z8BankInputs b;
   b.wheelMod = wheelMod;
-  b.oscAFreqMod = e.wheelModOscAFreq * wheelMod;
-  b.oscAWidthBase = wheelMod * e.wheelModOscAPw + e.oscAPulseWidth;
-  b.oscBWidthIn = static_cast<float>(e.wheelModOscBPw * wheelMod + e.oscBPulseWidth);
-  b.noiseAndInput = noise * e.mixNoise + extIn;
+  b.oscAFreqMod = t.wheelModOscAFreq * wheelMod;
+  b.oscAWidthBase = wheelMod * t.wheelModOscAPw + t.oscAPulseWidth;
+  b.oscBWidthIn = static_cast<float>(t.wheelModOscBPw * wheelMod + t.oscBPulseWidth);
+  b.noiseAndInput = noise * t.mixNoise + extIn;
   return b;
 }
 
