@@ -93,17 +93,46 @@ void SyncToHostTempo(Z8& z) {
   }
 }
 
+// The LFO, noise and control-counter state, which every sample changes: worked on in locals over
+// a stretch of samples, where the stores to the voices and the delay line cannot alias it and
+// it can stay in registers, and written back after the stretch.
+struct SignalState {
+  float lfoPhase;
+  int32_t lfoHalf;
+  float lfoSampleHold;
+  uint32_t noiseRegister;
+  float noiseSmooth;
+  int32_t controlCounter;
+
+  explicit SignalState(const Z8EngineState& e)
+      : lfoPhase(e.lfoPhase),
+        lfoHalf(e.lfoHalf),
+        lfoSampleHold(e.lfoSampleHold),
+        noiseRegister(e.noiseRegister),
+        noiseSmooth(e.noiseSmooth),
+        controlCounter(e.controlCounter) {}
+
+  void StoreTo(Z8EngineState& e) const {
+    e.lfoPhase = lfoPhase;
+    e.lfoHalf = lfoHalf;
+    e.lfoSampleHold = lfoSampleHold;
+    e.noiseRegister = noiseRegister;
+    e.noiseSmooth = noiseSmooth;
+    e.controlCounter = controlCounter;
+  }
+};
+
 // The LFO of one sample: saw, triangle and pulse with averaged edges, and the sample-and-hold
 // taken at every wrap. Answers the LFO sum.
-[[gnu::always_inline]] inline float StepLfo(Z8EngineState& e) {
+[[gnu::always_inline]] inline float StepLfo(const Z8EngineState& e, SignalState& st) {
   const float inc = e.lfoRate * e.secondsPerSample;
-  e.lfoPhase += inc;
-  const float p = e.lfoPhase;
+  st.lfoPhase += inc;
+  const float p = st.lfoPhase;
   const bool moves = inc > 0.0f;  // a zero increment never takes an edge branch
   float Ls;
   float Lt;
   float Lp;
-  if (e.lfoHalf == 0) {
+  if (st.lfoHalf == 0) {
     const float d = 0.5f - p;
     if (0.5f * inc < d || !moves) {
       Lt = (-2.0f * p + 0.5f) * e.lfoTriLevel;
@@ -113,7 +142,7 @@ void SyncToHostTempo(Z8& z) {
       Lt = (inc - 0.5f) * e.lfoTriLevel;
       Lp = (0.5f - d / inc) * e.lfoPulseLevel;
       Ls = p * e.lfoSawLevel;
-      e.lfoHalf = 1;
+      st.lfoHalf = 1;
     }
   } else {
     const float d = 1.0f - p;
@@ -122,24 +151,24 @@ void SyncToHostTempo(Z8& z) {
       Lp = e.lfoPulseLevel;
       Ls = p * e.lfoSawLevel;
     } else {
-      e.lfoPhase = z8voice::BringPhaseIntoCycle(p - 1.0f);
+      st.lfoPhase = z8voice::BringPhaseIntoCycle(p - 1.0f);
       Lt = (0.5f - inc) * e.lfoTriLevel;
       Lp = (d / inc + 0.5f) * e.lfoPulseLevel;
       Ls = (d / inc + 0.5f - d) * e.lfoSawLevel;
-      e.lfoHalf = 0;
-      e.lfoSampleHold = e.lfoSampleHoldLevel * e.noiseSmooth;
+      st.lfoHalf = 0;
+      st.lfoSampleHold = e.lfoSampleHoldLevel * st.noiseSmooth;
     }
   }
-  return Ls + Lt + Lp + e.lfoSampleHold + e.lfoOffset;
+  return Ls + Lt + Lp + st.lfoSampleHold + e.lfoOffset;
 }
 
 // Noise from the 32-bit shift register; answers the raw sample N and updates the smoothed one.
-inline float StepNoise(Z8EngineState& e) {
-  const uint32_t r = e.noiseRegister;
+inline float StepNoise(const Z8EngineState& e, SignalState& st) {
+  const uint32_t r = st.noiseRegister;
   const uint32_t next = (r >> 1) | ((((r >> 5) ^ r ^ (r >> 13)) & 1u) << 31);
-  e.noiseRegister = next;
+  st.noiseRegister = next;
   const float N = static_cast<float>(next & 1u) - 0.5f;
-  e.noiseSmooth = e.noiseSmooth + (N - e.noiseSmooth) * e.noiseSmoothCoef;
+  st.noiseSmooth = st.noiseSmooth + (N - st.noiseSmooth) * e.noiseSmoothCoef;
   return N;
 }
 
@@ -211,15 +240,16 @@ inline float StepRefTone(Z8EngineState& e) {
 
 // Steps 1.-5. of one sample: LFO, noise, wheel modulation, the control tick when it falls in
 // this sample, and the input term. A non-finite input sample counts as 0.
-[[gnu::always_inline]] inline Z8SampleInputs StepGlobals(Z8& z, Z8EngineState& e, float input) {
-  const float L = StepLfo(e);
+[[gnu::always_inline]] inline Z8SampleInputs StepGlobals(Z8& z, Z8EngineState& e, SignalState& st,
+                                                         float input) {
+  const float L = StepLfo(e, st);
   Z8SampleInputs in;
-  in.noise = StepNoise(e);
-  in.wheelMod = ((static_cast<double>(e.noiseSmooth) - L) * e.wheelModMix + L) * e.modWheel;
+  in.noise = StepNoise(e, st);
+  in.wheelMod = ((static_cast<double>(st.noiseSmooth) - L) * e.wheelModMix + L) * e.modWheel;
 
-  e.controlCounter -= 1;
-  if (e.controlCounter <= 0) {
-    e.controlCounter = 44;
+  st.controlCounter -= 1;
+  if (st.controlCounter <= 0) {
+    st.controlCounter = 44;
     Z8TickVoices(z, in.wheelMod);
     if (e.delayOn != 0) AimDelayTaps(e);
   }
@@ -260,18 +290,23 @@ template <bool kAccumulate>
   }
 }
 
-// One output sample with the scalar step on each active voice record, in index order.
+// Samples `from` to `to` (no event falls between them) with the scalar step on each active
+// voice record, in index order.
 template <bool kAccumulate>
-inline void RenderSample(Z8& z, Z8EngineState& e, int32_t voices, float input, float* outL,
-                         float* outR) {
-  const Z8SampleInputs in = StepGlobals(z, e, input);
-  const float prev = e.voiceSum;
-  e.voiceSum = 0.0f;
-  for (int32_t k = 0; k < voices; ++k) {
-    Z8Voice& v = e.voices[k];
-    if (v.active != 0) Z8RenderVoice(e, v, in);
+void RenderSamples(Z8& z, Z8EngineState& e, int32_t voices, const float* in, float* outL,
+                   float* outR, int32_t from, int32_t to) {
+  SignalState st(e);
+  for (int32_t i = from; i < to; ++i) {
+    const Z8SampleInputs g = StepGlobals(z, e, st, in ? in[i] : 0.0f);
+    const float prev = e.voiceSum;
+    e.voiceSum = 0.0f;
+    for (int32_t k = 0; k < voices; ++k) {
+      Z8Voice& v = e.voices[k];
+      if (v.active != 0) Z8RenderVoice(e, v, g);
+    }
+    StepBus<kAccumulate>(z, e, prev, outL ? outL + i : nullptr, outR ? outR + i : nullptr);
   }
-  StepBus<kAccumulate>(z, e, prev, outL, outR);
+  st.StoreTo(e);
 }
 
 // True when so few voices sound that the scalar step, which does one voice's work where the
@@ -301,10 +336,12 @@ void RenderSpan(Z8& z, Z8EngineState& e, const Z8BankStep& step, int32_t voices,
                 float* outL, float* outR, int32_t frames) {
   Z8VoiceBank& bank = *z.voiceBank;
   const Z8BankInputTerms terms = Z8BankInputTermsOf(e);  // a tick changes none of them
+  SignalState st(e);
   for (int32_t s = 0; s < frames; ++s) {
-    const Z8SampleInputs g = StepGlobals(z, e, in ? in[s] : 0.0f);
+    const Z8SampleInputs g = StepGlobals(z, e, st, in ? in[s] : 0.0f);
     bank.spanInputs[s] = Z8MakeBankInputs(terms, g.wheelMod, g.noise, g.extIn);
   }
+  st.StoreTo(e);
   Z8LoadVoiceBank(bank, e, voices);
   step.sources(bank, e, bank.spanInputs, frames);
   for (int32_t s = 0; s < frames; ++s) {
@@ -361,19 +398,17 @@ void RenderBlock(Z8& z, float** inputs, float** outputs, int32_t sampleFrames) {
       while (step && i < stop) {
         const int32_t n = SamplesBeforeNextTick(e, stop - i);
         if (FewVoicesSound(e, voices)) {
-          for (const int32_t end = i + n; i < end; ++i) {
-            RenderSample<kAccumulate>(z, e, voices, in ? in[i] : 0.0f, outL ? outL + i : nullptr,
-                                      outR ? outR + i : nullptr);
-          }
+          RenderSamples<kAccumulate>(z, e, voices, in, outL, outR, i, i + n);
+          i += n;
         } else {
           RenderSpan<kAccumulate>(z, e, *step, voices, in ? in + i : nullptr,
                                   outL ? outL + i : nullptr, outR ? outR + i : nullptr, n);
           i += n;
         }
       }
-      for (; i < stop; ++i) {
-        RenderSample<kAccumulate>(z, e, voices, in ? in[i] : 0.0f, outL ? outL + i : nullptr,
-                                  outR ? outR + i : nullptr);
+      if (i < stop) {
+        RenderSamples<kAccumulate>(z, e, voices, in, outL, outR, i, stop);
+        i = stop;
       }
       if (i >= frames) break;
       z.ProcessMidiUntil(i == frames - 1 ? std::numeric_limits<int32_t>::max() : i);
