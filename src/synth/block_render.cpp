@@ -326,30 +326,46 @@ inline int32_t SamplesBeforeNextTick(const Z8EngineState& e, int32_t left) {
   return n < left ? n : left;
 }
 
-// `frames` samples in which no event and no control tick falls, except a tick in the first.
-// The global signals of every sample come first (the tick works on the voice records, which
-// are up to date here), then the voices' sources for all samples in the bank, then sample by
-// sample the voices' filters and the bus. No pass reads what a later pass writes, so every
-// value is the one the sample-by-sample order gives.
+// Samples `from` to `to`, in which no event falls, on the voice bank, in spans in which no
+// control tick falls except in the first sample. For each span the global signals of every
+// sample come first (a tick works on the voice records, which hold its fields then), then the
+// voices' sources for all samples in the bank, then sample by sample the voices' filters and
+// the bus. No pass reads what a later pass writes, so every value is the one the
+// sample-by-sample order gives. Answers the samples rendered: fewer than asked when a tick has
+// ended a voice, so that the caller chooses the path anew.
 template <bool kAccumulate>
-void RenderSpan(Z8& z, Z8EngineState& e, const Z8BankStep& step, int32_t voices, const float* in,
-                float* outL, float* outR, int32_t frames) {
+int32_t RenderOnBank(Z8& z, Z8EngineState& e, const Z8BankStep& step, int32_t voices,
+                     const float* in, float* outL, float* outR, int32_t from, int32_t to) {
   Z8VoiceBank& bank = *z.voiceBank;
   const Z8BankInputTerms terms = Z8BankInputTermsOf(e);  // a tick changes none of them
-  SignalState st(e);
-  for (int32_t s = 0; s < frames; ++s) {
-    const Z8SampleInputs g = StepGlobals(z, e, st, in ? in[s] : 0.0f);
-    bank.spanInputs[s] = Z8MakeBankInputs(terms, g.wheelMod, g.noise, g.extIn);
-  }
-  st.StoreTo(e);
-  Z8LoadVoiceBank(bank, e, voices);
-  step.sources(bank, e, bank.spanInputs, frames);
-  for (int32_t s = 0; s < frames; ++s) {
-    const float prev = e.voiceSum;
-    e.voiceSum = step.filters(bank, e, s);
-    StepBus<kAccumulate>(z, e, prev, outL ? outL + s : nullptr, outR ? outR + s : nullptr);
+  bool loaded = false;
+  bool sameVoices = true;
+  int32_t i = from;
+  while (i < to && sameVoices) {
+    const int32_t frames = SamplesBeforeNextTick(e, to - i);
+    const bool tick = e.controlCounter - 1 <= 0;
+    if (loaded && tick) Z8StoreBeforeTick(bank, e);
+    SignalState st(e);
+    for (int32_t s = 0; s < frames; ++s) {
+      const Z8SampleInputs g = StepGlobals(z, e, st, in ? in[i + s] : 0.0f);
+      bank.spanInputs[s] = Z8MakeBankInputs(terms, g.wheelMod, g.noise, g.extIn);
+    }
+    st.StoreTo(e);
+    if (!loaded) {
+      Z8LoadVoiceBank(bank, e, voices);
+      loaded = true;
+    } else if (tick) {
+      sameVoices = Z8LoadAfterTick(bank, e, voices);
+    }
+    step.sources(bank, e, bank.spanInputs, frames);
+    for (int32_t s = 0; s < frames; ++s, ++i) {
+      const float prev = e.voiceSum;
+      e.voiceSum = step.filters(bank, e, s);
+      StepBus<kAccumulate>(z, e, prev, outL ? outL + i : nullptr, outR ? outR + i : nullptr);
+    }
   }
   Z8StoreVoiceBank(bank, e);
+  return i - from;
 }
 
 // The host's event list is valid for one block only, also when the block ends in an error.
@@ -396,14 +412,12 @@ void RenderBlock(Z8& z, float** inputs, float** outputs, int32_t sampleFrames) {
       const int32_t voices =
           z.numVoices < 0 ? 0 : (z.numVoices > kMaxVoices ? kMaxVoices : z.numVoices);
       while (step && i < stop) {
-        const int32_t n = SamplesBeforeNextTick(e, stop - i);
         if (FewVoicesSound(e, voices)) {
+          const int32_t n = SamplesBeforeNextTick(e, stop - i);
           RenderSamples<kAccumulate>(z, e, voices, in, outL, outR, i, i + n);
           i += n;
         } else {
-          RenderSpan<kAccumulate>(z, e, *step, voices, in ? in + i : nullptr,
-                                  outL ? outL + i : nullptr, outR ? outR + i : nullptr, n);
-          i += n;
+          i += RenderOnBank<kAccumulate>(z, e, *step, voices, in, outL, outR, i, stop);
         }
       }
       if (i < stop) {
