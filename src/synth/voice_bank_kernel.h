@@ -82,6 +82,28 @@ struct Z8Lanes {
     V::Store(b.oscAWidth + g, st.widthA);
   }
 
+  // The engine's levels the sources use in every sample, broadcast once for a stretch.
+  struct SourceLevels {
+    D secondsPerSample;
+    F triB, pulseB, sawB, sawA, pulseA;
+    F polyModFilterEnv, polyModOscB, polyModOscAFreq, polyModFilter;
+    F mixOscB, radiansPerSample;
+
+    explicit SourceLevels(const Z8EngineState& e)
+        : secondsPerSample(V::SetD(static_cast<double>(e.secondsPerSample))),
+          triB(V::Set(e.oscBTriLevel)),
+          pulseB(V::Set(e.oscBPulseLevel)),
+          sawB(V::Set(e.oscBSawLevel)),
+          sawA(V::Set(e.oscASawLevel)),
+          pulseA(V::Set(e.oscAPulseLevel)),
+          polyModFilterEnv(V::Set(e.polyModFilterEnv)),
+          polyModOscB(V::Set(e.polyModOscB)),
+          polyModOscAFreq(V::Set(e.polyModOscAFreq)),
+          polyModFilter(V::Set(e.polyModFilter)),
+          mixOscB(V::Set(e.mixOscB)),
+          radiansPerSample(V::Set(e.radiansPerSample)) {}
+  };
+
   // One envelope: an attack that turns into the decay once it passes the peak, or the decay
   // or release towards the target.
   static F Envelope(EnvelopeLanes& env, const float* peak, const float* attackStep,
@@ -115,12 +137,12 @@ struct Z8Lanes {
   // mixer and the filter frequency. Keeps the mixer output, the frequency and the amplifier
   // level of sample `s` for the filter pass.
   [[gnu::always_inline]] static void StepSources(Z8VoiceBank& b, const Z8EngineState& e,
-                                                 const Z8BankInputs& in, int32_t g, int32_t s,
-                                                 GroupLanes& st) {
+                                                 const SourceLevels& c, const Z8BankInputs& in,
+                                                 int32_t g, int32_t s, GroupLanes& st) {
     const F zero = V::Set(0.0f);
     const F one = V::Set(1.0f);
     const F half = V::Set(0.5f);
-    const D secondsPerSample = V::SetD(static_cast<double>(e.secondsPerSample));
+    const D secondsPerSample = c.secondsPerSample;
 
     // 1.-2. Envelopes.
     const F ampLevel = Envelope(st.amp, b.ampPeak + g, b.ampAttackStep + g, b.ampDecayTarget + g,
@@ -137,9 +159,9 @@ struct Z8Lanes {
     F phaseB = st.phaseB;
     phaseB = Select(movesB, V::Add(phaseB, dB), phaseB);
     const F p = phaseB;
-    const F triB = V::Set(e.oscBTriLevel);
-    const F pulseB = V::Set(e.oscBPulseLevel);
-    const F sawB = V::Set(e.oscBSawLevel);
+    const F triB = c.triB;
+    const F pulseB = c.pulseB;
+    const F sawB = c.sawB;
     F T = Select(V::Lt(p, half), V::Mul(V::Sub(V::Mul(V::Set(2.0f), p), half), triB),
                  V::Mul(V::Add(V::Mul(V::Set(-2.0f), p), V::Set(1.5f)), triB));
     F halfB = st.halfB;
@@ -191,20 +213,18 @@ struct Z8Lanes {
     st.widthB = widthB;
 
     // 4. Poly-mod signal.
-    const F Q =
-        V::Add(V::Mul(V::Mul(filterEnv, V::Load(b.analogEnvScale + g)), V::Set(e.polyModFilterEnv)),
-               V::Mul(V::Add(V::Add(S, T), P), V::Set(e.polyModOscB)));
+    const F Q = V::Add(V::Mul(V::Mul(filterEnv, V::Load(b.analogEnvScale + g)), c.polyModFilterEnv),
+                       V::Mul(V::Add(V::Add(S, T), P), c.polyModOscB));
 
     // 5. Oscillator A.
     const D hzA = V::LoadD(b.oscAHz + g);
-    const F dA =
-        V::Narrow(V::MulD(V::AddD(V::MulD(V::AddD(V::SetD(in.oscAFreqMod),
-                                                  V::Widen(V::Mul(V::Set(e.polyModOscAFreq), Q))),
-                                          hzA),
-                                  hzA),
-                          secondsPerSample));
-    const F sawA = V::Set(e.oscASawLevel);
-    const F pulseA = V::Set(e.oscAPulseLevel);
+    const F dA = V::Narrow(V::MulD(
+        V::AddD(
+            V::MulD(V::AddD(V::SetD(in.oscAFreqMod), V::Widen(V::Mul(c.polyModOscAFreq, Q))), hzA),
+            hzA),
+        secondsPerSample));
+    const F sawA = c.sawA;
+    const F pulseA = c.pulseA;
     const F phaseBefore = st.phaseA;
     const F widthBefore = st.widthA;
     const F halfBefore = st.halfA;
@@ -275,13 +295,12 @@ struct Z8Lanes {
 
     // 6. Mixer.
     const F x = V::Add(V::Add(V::Add(PA, SA), V::Set(in.noiseAndInput)),
-                       V::Mul(V::Sub(S, V::Add(T, P)), V::Set(e.mixOscB)));
+                       V::Mul(V::Sub(S, V::Add(T, P)), c.mixOscB));
 
     // 7. The filter frequency; its two stage coefficients are formed in the filter pass.
     const F cutoff = V::Load(b.cutoffHz + g);
-    V::Store(b.spanFreq[s] + g,
-             V::Mul(V::Add(V::Mul(V::Mul(Q, V::Set(e.polyModFilter)), cutoff), cutoff),
-                    V::Set(e.radiansPerSample)));
+    V::Store(b.spanFreq[s] + g, V::Mul(V::Add(V::Mul(V::Mul(Q, c.polyModFilter), cutoff), cutoff),
+                                       c.radiansPerSample));
     V::Store(b.spanMix[s] + g, x);
     V::Store(b.spanAmp[s] + g, ampLevel);
   }
@@ -336,9 +355,10 @@ struct Z8Lanes {
 
   static void Sources(Z8VoiceBank& b, const Z8EngineState& e, const Z8BankInputs* in,
                       int32_t frames) {
+    const SourceLevels c(e);
     for (int32_t g = 0; g < b.count; g += V::kWidth) {  // the groups are independent
       GroupLanes st = LoadGroup(b, g);
-      for (int32_t s = 0; s < frames; ++s) StepSources(b, e, in[s], g, s, st);
+      for (int32_t s = 0; s < frames; ++s) StepSources(b, e, c, in[s], g, s, st);
       StoreGroup(st, b, g);
     }
   }
