@@ -305,17 +305,29 @@ struct Z8Lanes {
     V::Store(b.spanAmp[s] + g, ampLevel);
   }
 
+  // The engine's levels of the filter pass, broadcast once for all groups.
+  struct FilterLevels {
+    F limit1, limit2, damping, gain2, dcBlock;
+
+    explicit FilterLevels(const Z8EngineState& e)
+        : limit1(V::Set(e.filterCoefLimit1)),
+          limit2(V::Set(e.filterCoefLimit2)),
+          damping(V::Set(e.filterDamping)),
+          gain2(V::Set(e.filterGain2)),
+          dcBlock(V::Set(e.dcBlockCoef)) {}
+  };
+
   // Steps 8.-12. for one sample of the lanes from `g` on: the loop-carried chain of the voice
   // step. Replaces the lanes' mixer output with their contribution to the voice sum.
-  static void StepFilters(Z8VoiceBank& b, const Z8EngineState& e, int32_t g, int32_t s) {
+  static void StepFilters(Z8VoiceBank& b, const FilterLevels& c, int32_t g, int32_t s) {
     const F zero = V::Set(0.0f);
     const F k1 = V::Set(0.13335f);
     const F k2 = V::Set(0.01666875f);
 
     // 7. Stage coefficients.
     const F w = V::Load(b.spanFreq[s] + g);
-    const F limit1 = V::Set(e.filterCoefLimit1);
-    const F limit2 = V::Set(e.filterCoefLimit2);
+    const F limit1 = c.limit1;
+    const F limit2 = c.limit2;
     const F negative = V::Lt(w, zero);
     const F within2 = V::Le(w, limit2);
     const F c2 = Select(negative, zero, Select(within2, w, limit2));
@@ -327,10 +339,10 @@ struct Z8Lanes {
     F band2 = V::Load(b.band2 + g);
     F low2 = V::Load(b.low2 + g);
     const F h = V::Sub(V::Sub(V::Load(b.spanMix[s] + g), V::Load(b.resonanceFeedback + g)),
-                       V::Add(V::Mul(band1, V::Set(e.filterDamping)), low1));
+                       V::Add(V::Mul(band1, c.damping), low1));
     band1 = V::Add(band1, V::Mul(c1, h));
     low1 = V::Add(V::Add(low1, V::Set(0.0000001f)), V::Mul(c1, band1));
-    const F h2 = V::Sub(V::Mul(V::Sub(low1, band2), V::Set(e.filterGain2)), low2);
+    const F h2 = V::Sub(V::Mul(V::Sub(low1, band2), c.gain2), low2);
     band2 = V::Add(band2, V::Mul(c2, h2));
     low2 = V::Add(low2, V::Mul(c2, band2));
     const F y = low2;
@@ -349,7 +361,7 @@ struct Z8Lanes {
     // 11.-12. DC blocker and the inverted output.
     const F dcState = V::Load(b.dcState + g);
     const F dc = V::Sub(y, dcState);
-    V::Store(b.dcState + g, V::Add(dcState, V::Mul(V::Set(e.dcBlockCoef), dc)));
+    V::Store(b.dcState + g, V::Add(dcState, V::Mul(c.dcBlock, dc)));
     V::Store(b.spanMix[s] + g, V::Mul(V::Neg(V::Load(b.spanAmp[s] + g)), dc));
   }
 
@@ -366,7 +378,8 @@ struct Z8Lanes {
   // The filters of every group for sample `s` (the groups' chains side by side); answers the
   // sample's voice sum, the voices added in order.
   static float Filters(Z8VoiceBank& b, const Z8EngineState& e, int32_t s) {
-    for (int32_t g = 0; g < b.count; g += V::kWidth) StepFilters(b, e, g, s);
+    const FilterLevels c(e);
+    for (int32_t g = 0; g < b.count; g += V::kWidth) StepFilters(b, c, g, s);
     const float* out = b.spanMix[s];
     float sum = 0.0f;
     int32_t k = 0;
