@@ -2,11 +2,23 @@
 # Runs the engine benchmark and the whole-module benchmark of a build folder; the module's
 # figures on its best voice path with those on the scalar path beside them, then Debian's
 # amsynth plug-in (when installed) for comparison.
+#
+# The plug-in reads its factory bank from Zel88fx/def.z8a beside its module (for the engine
+# benchmark: beside the executable), so both run from a scratch folder laid out that way;
+# without it the "default" patch would be the empty program.
 set -euo pipefail
-build=${1:-build}
-[ -x "$build/zel88_bench" ] && "$build/zel88_bench" "${@:2}"
+build=$(cd "${1:-build}" && pwd)
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+mkdir -p "$scratch/Zel88fx"
+cp "$build/def.z8a" "$scratch/Zel88fx/def.z8a"
+if [ -x "$build/zel88_bench" ]; then
+  cp "$build/zel88_bench" "$scratch/"
+  "$scratch/zel88_bench" "${@:2}"
+fi
 if [ -x "$build/z8host" ]; then
-  ZEL88_HEADLESS=1 "$build/z8host" bench "$build/ZEL-88.so" --also-env ZEL88_SIMD=scalar
+  cp "$build/ZEL-88.so" "$scratch/"
+  ZEL88_HEADLESS=1 "$build/z8host" bench "$scratch/ZEL-88.so" --also-env ZEL88_SIMD=scalar
   if [ -f /usr/lib/vst/amsynth_vst.so ]; then
     mkdir -p "$HOME/.local/share/amsynth"
     "$build/z8host" bench /usr/lib/vst/amsynth_vst.so

@@ -1,7 +1,7 @@
 // The render call: the frame loop with MIDI events at their frames, the global signals of each
 // sample (LFO, noise, wheel modulation, control tick), the voices, and the bus after them:
 // pre-emphasis, gain ramps, the four-tap modulated delay and the reference tone.
-#include <xmmintrin.h>
+#include <emmintrin.h>
 
 #include <cmath>
 #include <limits>
@@ -16,20 +16,26 @@ constexpr int32_t kDelayMask = kDelayLineLength - 1;
 constexpr unsigned kFlushToZero = 0x8000;
 constexpr unsigned kDenormalsAreZero = 0x0040;
 
-// True for a delay that is a finite number inside the line (NaN is not).
-inline bool TapInLine(float delay) {
-  return delay > -static_cast<float>(kDelayLineLength) &&
-         delay < static_cast<float>(kDelayLineLength);
-}
-// One interpolated tap. A delay that is not a finite number inside the line reads at 0 and
-// unweighted, so no conversion of a bad value reaches the index (the mask keeps every index
-// inside the line) and a runaway delay cannot scale the line's samples up.
-inline float ReadTap(const float* line, int32_t write, float delay) {
-  const bool inLine = TapInLine(delay);
-  const int32_t n = inLine ? static_cast<int32_t>(delay) : 0;
-  const float A = line[(write - n) & kDelayMask];
-  const float B = line[(write - n - 1) & kDelayMask];
-  return A + (B - A) * (inLine ? delay - static_cast<float>(n) : 0.0f);
+// The four interpolated taps side by side, each lane with the operations of one tap alone. A
+// delay that is not a finite number inside the line reads at 0 and unweighted, so no conversion
+// of a bad value reaches the index (the mask keeps every index inside the line) and a runaway
+// delay cannot scale the line's samples up.
+inline __m128 ReadTaps(const float* line, int32_t write, __m128 delay) {
+  const __m128 inLine =
+      _mm_and_ps(_mm_cmpgt_ps(delay, _mm_set1_ps(-static_cast<float>(kDelayLineLength))),
+                 _mm_cmplt_ps(delay, _mm_set1_ps(static_cast<float>(kDelayLineLength))));
+  const __m128i n = _mm_and_si128(_mm_cvttps_epi32(delay), _mm_castps_si128(inLine));
+  const __m128 weight = _mm_and_ps(_mm_sub_ps(delay, _mm_cvtepi32_ps(n)), inLine);
+  const __m128i mask = _mm_set1_epi32(kDelayMask);
+  const __m128i at = _mm_sub_epi32(_mm_set1_epi32(write), n);
+  alignas(16) int32_t a[4];
+  alignas(16) int32_t b[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(a), _mm_and_si128(at, mask));
+  _mm_store_si128(reinterpret_cast<__m128i*>(b),
+                  _mm_and_si128(_mm_sub_epi32(at, _mm_set1_epi32(1)), mask));
+  const __m128 A = _mm_setr_ps(line[a[0]], line[a[1]], line[a[2]], line[a[3]]);
+  const __m128 B = _mm_setr_ps(line[b[0]], line[b[1]], line[b[2]], line[b[3]]);
+  return _mm_add_ps(A, _mm_mul_ps(_mm_sub_ps(B, A), weight));
 }
 
 // Advances and folds one tap's modulation phase; answers the triangle value m in -1..1.
@@ -87,17 +93,46 @@ void SyncToHostTempo(Z8& z) {
   }
 }
 
+// The LFO, noise and control-counter state, which every sample changes: worked on in locals over
+// a stretch of samples, where the stores to the voices and the delay line cannot alias it and
+// it can stay in registers, and written back after the stretch.
+struct SignalState {
+  float lfoPhase;
+  int32_t lfoHalf;
+  float lfoSampleHold;
+  uint32_t noiseRegister;
+  float noiseSmooth;
+  int32_t controlCounter;
+
+  explicit SignalState(const Z8EngineState& e)
+      : lfoPhase(e.lfoPhase),
+        lfoHalf(e.lfoHalf),
+        lfoSampleHold(e.lfoSampleHold),
+        noiseRegister(e.noiseRegister),
+        noiseSmooth(e.noiseSmooth),
+        controlCounter(e.controlCounter) {}
+
+  void StoreTo(Z8EngineState& e) const {
+    e.lfoPhase = lfoPhase;
+    e.lfoHalf = lfoHalf;
+    e.lfoSampleHold = lfoSampleHold;
+    e.noiseRegister = noiseRegister;
+    e.noiseSmooth = noiseSmooth;
+    e.controlCounter = controlCounter;
+  }
+};
+
 // The LFO of one sample: saw, triangle and pulse with averaged edges, and the sample-and-hold
 // taken at every wrap. Answers the LFO sum.
-inline float StepLfo(Z8EngineState& e) {
+[[gnu::always_inline]] inline float StepLfo(const Z8EngineState& e, SignalState& st) {
   const float inc = e.lfoRate * e.secondsPerSample;
-  e.lfoPhase += inc;
-  const float p = e.lfoPhase;
+  st.lfoPhase += inc;
+  const float p = st.lfoPhase;
   const bool moves = inc > 0.0f;  // a zero increment never takes an edge branch
   float Ls;
   float Lt;
   float Lp;
-  if (e.lfoHalf == 0) {
+  if (st.lfoHalf == 0) {
     const float d = 0.5f - p;
     if (0.5f * inc < d || !moves) {
       Lt = (-2.0f * p + 0.5f) * e.lfoTriLevel;
@@ -107,7 +142,7 @@ inline float StepLfo(Z8EngineState& e) {
       Lt = (inc - 0.5f) * e.lfoTriLevel;
       Lp = (0.5f - d / inc) * e.lfoPulseLevel;
       Ls = p * e.lfoSawLevel;
-      e.lfoHalf = 1;
+      st.lfoHalf = 1;
     }
   } else {
     const float d = 1.0f - p;
@@ -116,24 +151,24 @@ inline float StepLfo(Z8EngineState& e) {
       Lp = e.lfoPulseLevel;
       Ls = p * e.lfoSawLevel;
     } else {
-      e.lfoPhase = z8voice::BringPhaseIntoCycle(p - 1.0f);
+      st.lfoPhase = z8voice::BringPhaseIntoCycle(p - 1.0f);
       Lt = (0.5f - inc) * e.lfoTriLevel;
       Lp = (d / inc + 0.5f) * e.lfoPulseLevel;
       Ls = (d / inc + 0.5f - d) * e.lfoSawLevel;
-      e.lfoHalf = 0;
-      e.lfoSampleHold = e.lfoSampleHoldLevel * e.noiseSmooth;
+      st.lfoHalf = 0;
+      st.lfoSampleHold = e.lfoSampleHoldLevel * st.noiseSmooth;
     }
   }
-  return Ls + Lt + Lp + e.lfoSampleHold + e.lfoOffset;
+  return Ls + Lt + Lp + st.lfoSampleHold + e.lfoOffset;
 }
 
 // Noise from the 32-bit shift register; answers the raw sample N and updates the smoothed one.
-inline float StepNoise(Z8EngineState& e) {
-  const uint32_t r = e.noiseRegister;
+inline float StepNoise(const Z8EngineState& e, SignalState& st) {
+  const uint32_t r = st.noiseRegister;
   const uint32_t next = (r >> 1) | ((((r >> 5) ^ r ^ (r >> 13)) & 1u) << 31);
-  e.noiseRegister = next;
+  st.noiseRegister = next;
   const float N = static_cast<float>(next & 1u) - 0.5f;
-  e.noiseSmooth = e.noiseSmooth + (N - e.noiseSmooth) * e.noiseSmoothCoef;
+  st.noiseSmooth = st.noiseSmooth + (N - st.noiseSmooth) * e.noiseSmoothCoef;
   return N;
 }
 
@@ -150,26 +185,25 @@ inline void AimDelayTaps(Z8EngineState& e) {
 }
 
 // The delay of one sample: input filters, the write, four interpolated taps. Answers the wet
-// signal of both channels. The taps' delays are worked on in locals: the line cannot alias
-// them there, so its write does not force them to be read again.
-inline void StepDelay(Z8EngineState& e, float* line, float s, float& wetL, float& wetR) {
+// signal of both channels.
+[[gnu::always_inline]] inline void StepDelay(Z8EngineState& e, float* line, float s, float& wetL,
+                                             float& wetR) {
   const float a = s + e.delayTapSum * e.feedbackGain - e.delayHighPassState;
   e.delayHighPassState = (e.delayHighPassState + 0.000000000001f) + e.delayHighPassCoef * a;
   const float low = e.delayLowPassState + (a - e.delayLowPassState) * e.delayLowPassCoef;
   e.delayLowPassState = low;
-  float delay[4];
-  for (int k = 0; k < 4; ++k) {
-    delay[k] = e.tapDelay[k] + e.tapDelayStep[k];
-    e.tapDelay[k] = delay[k];
-  }
+  const __m128 delay = _mm_add_ps(_mm_loadu_ps(e.tapDelay), _mm_loadu_ps(e.tapDelayStep));
+  _mm_storeu_ps(e.tapDelay, delay);
   const float wetGain = e.wetGain;
   const int32_t write = e.delayWriteIndex & kDelayMask;
   e.delayWriteIndex = (write + 1) & kDelayMask;
   line[write] = low;
-  const float t0 = ReadTap(line, write, delay[0]);
-  const float t1 = ReadTap(line, write, delay[1]);
-  const float t2 = ReadTap(line, write, delay[2]);
-  const float t3 = ReadTap(line, write, delay[3]);
+  alignas(16) float tap[4];
+  _mm_store_ps(tap, ReadTaps(line, write, delay));
+  const float t0 = tap[0];
+  const float t1 = tap[1];
+  const float t2 = tap[2];
+  const float t3 = tap[3];
   e.delayTapSum = t0 + t1 + t2 + t3;
   wetL = (0.75f * t0 + 0.25f * t1 + t2) * wetGain;
   wetR = (0.25f * t0 + 0.75f * t1 + t3) * wetGain;
@@ -206,15 +240,16 @@ inline float StepRefTone(Z8EngineState& e) {
 
 // Steps 1.-5. of one sample: LFO, noise, wheel modulation, the control tick when it falls in
 // this sample, and the input term. A non-finite input sample counts as 0.
-inline Z8SampleInputs StepGlobals(Z8& z, Z8EngineState& e, float input) {
-  const float L = StepLfo(e);
+[[gnu::always_inline]] inline Z8SampleInputs StepGlobals(Z8& z, Z8EngineState& e, SignalState& st,
+                                                         float input) {
+  const float L = StepLfo(e, st);
   Z8SampleInputs in;
-  in.noise = StepNoise(e);
-  in.wheelMod = ((static_cast<double>(e.noiseSmooth) - L) * e.wheelModMix + L) * e.modWheel;
+  in.noise = StepNoise(e, st);
+  in.wheelMod = ((static_cast<double>(st.noiseSmooth) - L) * e.wheelModMix + L) * e.modWheel;
 
-  e.controlCounter -= 1;
-  if (e.controlCounter <= 0) {
-    e.controlCounter = 44;
+  st.controlCounter -= 1;
+  if (st.controlCounter <= 0) {
+    st.controlCounter = 44;
     Z8TickVoices(z, in.wheelMod);
     if (e.delayOn != 0) AimDelayTaps(e);
   }
@@ -227,7 +262,8 @@ inline Z8SampleInputs StepGlobals(Z8& z, Z8EngineState& e, float input) {
 // Steps 7.-12. of one sample, after the voices have left their sum in voiceSum: pre-emphasis
 // with the previous sum, gain ramps, delay, reference tone, output.
 template <bool kAccumulate>
-inline void StepBus(Z8& z, Z8EngineState& e, float prev, float* outL, float* outR) {
+[[gnu::always_inline]] inline void StepBus(Z8& z, Z8EngineState& e, float prev, float* outL,
+                                           float* outR) {
   const float s = e.voiceSum + prev * -0.09f;
   if (e.rampCount > 0) {
     e.rampCount -= 1;
@@ -254,18 +290,23 @@ inline void StepBus(Z8& z, Z8EngineState& e, float prev, float* outL, float* out
   }
 }
 
-// One output sample with the scalar step on each active voice record, in index order.
+// Samples `from` to `to` (no event falls between them) with the scalar step on each active
+// voice record, in index order.
 template <bool kAccumulate>
-inline void RenderSample(Z8& z, Z8EngineState& e, int32_t voices, float input, float* outL,
-                         float* outR) {
-  const Z8SampleInputs in = StepGlobals(z, e, input);
-  const float prev = e.voiceSum;
-  e.voiceSum = 0.0f;
-  for (int32_t k = 0; k < voices; ++k) {
-    Z8Voice& v = e.voices[k];
-    if (v.active != 0) Z8RenderVoice(e, v, in);
+void RenderSamples(Z8& z, Z8EngineState& e, int32_t voices, const float* in, float* outL,
+                   float* outR, int32_t from, int32_t to) {
+  SignalState st(e);
+  for (int32_t i = from; i < to; ++i) {
+    const Z8SampleInputs g = StepGlobals(z, e, st, in ? in[i] : 0.0f);
+    const float prev = e.voiceSum;
+    e.voiceSum = 0.0f;
+    for (int32_t k = 0; k < voices; ++k) {
+      Z8Voice& v = e.voices[k];
+      if (v.active != 0) Z8RenderVoice(e, v, g);
+    }
+    StepBus<kAccumulate>(z, e, prev, outL ? outL + i : nullptr, outR ? outR + i : nullptr);
   }
-  StepBus<kAccumulate>(z, e, prev, outL, outR);
+  st.StoreTo(e);
 }
 
 // True when so few voices sound that the scalar step, which does one voice's work where the
@@ -285,27 +326,46 @@ inline int32_t SamplesBeforeNextTick(const Z8EngineState& e, int32_t left) {
   return n < left ? n : left;
 }
 
-// `frames` samples in which no event and no control tick falls, except a tick in the first.
-// The global signals of every sample come first (the tick works on the voice records, which
-// are up to date here), then the voices' sources for all samples in the bank, then sample by
-// sample the voices' filters and the bus. No pass reads what a later pass writes, so every
-// value is the one the sample-by-sample order gives.
+// Samples `from` to `to`, in which no event falls, on the voice bank, in spans in which no
+// control tick falls except in the first sample. For each span the global signals of every
+// sample come first (a tick works on the voice records, which hold its fields then), then the
+// voices' sources for all samples in the bank, then sample by sample the voices' filters and
+// the bus. No pass reads what a later pass writes, so every value is the one the
+// sample-by-sample order gives. Answers the samples rendered: fewer than asked when a tick has
+// ended a voice, so that the caller chooses the path anew.
 template <bool kAccumulate>
-void RenderSpan(Z8& z, Z8EngineState& e, const Z8BankStep& step, int32_t voices, const float* in,
-                float* outL, float* outR, int32_t frames) {
+int32_t RenderOnBank(Z8& z, Z8EngineState& e, const Z8BankStep& step, int32_t voices,
+                     const float* in, float* outL, float* outR, int32_t from, int32_t to) {
   Z8VoiceBank& bank = *z.voiceBank;
-  for (int32_t s = 0; s < frames; ++s) {
-    const Z8SampleInputs g = StepGlobals(z, e, in ? in[s] : 0.0f);
-    bank.spanInputs[s] = Z8MakeBankInputs(e, g.wheelMod, g.noise, g.extIn);
-  }
-  Z8LoadVoiceBank(bank, e, voices);
-  step.sources(bank, e, bank.spanInputs, frames);
-  for (int32_t s = 0; s < frames; ++s) {
-    const float prev = e.voiceSum;
-    e.voiceSum = step.filters(bank, e, s);
-    StepBus<kAccumulate>(z, e, prev, outL ? outL + s : nullptr, outR ? outR + s : nullptr);
+  const Z8BankInputTerms terms = Z8BankInputTermsOf(e);  // a tick changes none of them
+  bool loaded = false;
+  bool sameVoices = true;
+  int32_t i = from;
+  while (i < to && sameVoices) {
+    const int32_t frames = SamplesBeforeNextTick(e, to - i);
+    const bool tick = e.controlCounter - 1 <= 0;
+    if (loaded && tick) Z8StoreBeforeTick(bank, e);
+    SignalState st(e);
+    for (int32_t s = 0; s < frames; ++s) {
+      const Z8SampleInputs g = StepGlobals(z, e, st, in ? in[i + s] : 0.0f);
+      bank.spanInputs[s] = Z8MakeBankInputs(terms, g.wheelMod, g.noise, g.extIn);
+    }
+    st.StoreTo(e);
+    if (!loaded) {
+      Z8LoadVoiceBank(bank, e, voices);
+      loaded = true;
+    } else if (tick) {
+      sameVoices = Z8LoadAfterTick(bank, e, voices);
+    }
+    step.sources(bank, e, bank.spanInputs, frames);
+    for (int32_t s = 0; s < frames; ++s, ++i) {
+      const float prev = e.voiceSum;
+      e.voiceSum = step.filters(bank, e, s);
+      StepBus<kAccumulate>(z, e, prev, outL ? outL + i : nullptr, outR ? outR + i : nullptr);
+    }
   }
   Z8StoreVoiceBank(bank, e);
+  return i - from;
 }
 
 // The host's event list is valid for one block only, also when the block ends in an error.
@@ -352,21 +412,17 @@ void RenderBlock(Z8& z, float** inputs, float** outputs, int32_t sampleFrames) {
       const int32_t voices =
           z.numVoices < 0 ? 0 : (z.numVoices > kMaxVoices ? kMaxVoices : z.numVoices);
       while (step && i < stop) {
-        const int32_t n = SamplesBeforeNextTick(e, stop - i);
         if (FewVoicesSound(e, voices)) {
-          for (const int32_t end = i + n; i < end; ++i) {
-            RenderSample<kAccumulate>(z, e, voices, in ? in[i] : 0.0f, outL ? outL + i : nullptr,
-                                      outR ? outR + i : nullptr);
-          }
-        } else {
-          RenderSpan<kAccumulate>(z, e, *step, voices, in ? in + i : nullptr,
-                                  outL ? outL + i : nullptr, outR ? outR + i : nullptr, n);
+          const int32_t n = SamplesBeforeNextTick(e, stop - i);
+          RenderSamples<kAccumulate>(z, e, voices, in, outL, outR, i, i + n);
           i += n;
+        } else {
+          i += RenderOnBank<kAccumulate>(z, e, *step, voices, in, outL, outR, i, stop);
         }
       }
-      for (; i < stop; ++i) {
-        RenderSample<kAccumulate>(z, e, voices, in ? in[i] : 0.0f, outL ? outL + i : nullptr,
-                                  outR ? outR + i : nullptr);
+      if (i < stop) {
+        RenderSamples<kAccumulate>(z, e, voices, in, outL, outR, i, stop);
+        i = stop;
       }
       if (i >= frames) break;
       z.ProcessMidiUntil(i == frames - 1 ? std::numeric_limits<int32_t>::max() : i);

@@ -6,16 +6,6 @@
 #include <cstring>
 #include <initializer_list>
 
-Z8BankInputs Z8MakeBankInputs(const Z8EngineState& e, double wheelMod, float noise, float extIn) {
-  Z8BankInputs b;
-  b.wheelMod = wheelMod;
-  b.oscAFreqMod = e.wheelModOscAFreq * wheelMod;
-  b.oscAWidthBase = wheelMod * e.wheelModOscAPw + e.oscAPulseWidth;
-  b.oscBWidthIn = static_cast<float>(e.wheelModOscBPw * wheelMod + e.oscBPulseWidth);
-  b.noiseAndInput = noise * e.mixNoise + extIn;
-  return b;
-}
-
 namespace {
 
 void ClearLane(Z8VoiceBank& b, int32_t n) {
@@ -55,20 +45,65 @@ void ClearLane(Z8VoiceBank& b, int32_t n) {
 
 }  // namespace
 
+namespace {
+
+// The fields a control tick reads or may change: they go to the records before a tick inside a
+// stretch and come back from them after it. cutoffHz and the oscillator frequencies the tick
+// only writes.
+void StoreTickFields(const Z8VoiceBank& b, int32_t n, Z8Voice& v) {
+  v.ampLevel = b.ampLevel[n];
+  v.ampTarget = b.ampTarget[n];
+  v.ampRemainder = b.ampRemainder[n];
+  v.filterEnvLevel = b.filterEnvLevel[n];
+  v.filterEnvTarget = b.filterEnvTarget[n];
+  v.filterEnvRemainder = b.filterEnvRemainder[n];
+  v.dcState = b.dcState[n];
+}
+
+void LoadTickFields(Z8VoiceBank& b, int32_t n, const Z8Voice& v, const Z8EngineState& e) {
+  b.ampLevel[n] = v.ampLevel;
+  b.ampTarget[n] = v.ampTarget;
+  b.ampRemainder[n] = v.ampRemainder;
+  b.filterEnvLevel[n] = v.filterEnvLevel;
+  b.filterEnvTarget[n] = v.filterEnvTarget;
+  b.filterEnvRemainder[n] = v.filterEnvRemainder;
+  b.dcState[n] = v.dcState;
+  b.cutoffHz[n] = v.cutoffHz;
+  b.oscBFreqMod[n] = e.wheelModOscBFreq * v.oscBHz;
+  b.oscBHz[n] = v.oscBHz;
+  b.oscAHz[n] = v.oscAHz;
+}
+
+// The rest of the state the step changes.
+void StoreOtherFields(const Z8VoiceBank& b, int32_t n, Z8Voice& v) {
+  v.ampCoef = b.ampCoef[n];
+  v.ampStage = b.ampStage[n];
+  v.filterEnvCoef = b.filterEnvCoef[n];
+  v.filterEnvStage = b.filterEnvStage[n];
+  v.oscBPhase = b.oscBPhase[n];
+  v.oscBHalf = b.oscBHalf[n];
+  v.oscBWidth = b.oscBWidth[n];
+  v.oscAPhase = b.oscAPhase[n];
+  v.oscAHalf = b.oscAHalf[n];
+  v.oscAWidth = b.oscAWidth[n];
+  v.band1 = b.band1[n];
+  v.low1 = b.low1[n];
+  v.band2 = b.band2[n];
+  v.low2 = b.low2[n];
+  v.resonanceFeedback = b.resonanceFeedback[n];
+}
+
+}  // namespace
+
 void Z8LoadVoiceBank(Z8VoiceBank& b, const Z8EngineState& e, int32_t voices) {
   int32_t n = 0;
   for (int32_t k = 0; k < voices; ++k) {
     const Z8Voice& v = e.voices[k];
     if (v.active == 0) continue;
     b.voice[n] = k;
-    b.ampLevel[n] = v.ampLevel;
-    b.ampTarget[n] = v.ampTarget;
-    b.ampRemainder[n] = v.ampRemainder;
+    LoadTickFields(b, n, v, e);
     b.ampCoef[n] = v.ampCoef;
     b.ampStage[n] = v.ampStage;
-    b.filterEnvLevel[n] = v.filterEnvLevel;
-    b.filterEnvTarget[n] = v.filterEnvTarget;
-    b.filterEnvRemainder[n] = v.filterEnvRemainder;
     b.filterEnvCoef[n] = v.filterEnvCoef;
     b.filterEnvStage[n] = v.filterEnvStage;
     b.oscBPhase[n] = v.oscBPhase;
@@ -82,7 +117,6 @@ void Z8LoadVoiceBank(Z8VoiceBank& b, const Z8EngineState& e, int32_t voices) {
     b.band2[n] = v.band2;
     b.low2[n] = v.low2;
     b.resonanceFeedback[n] = v.resonanceFeedback;
-    b.dcState[n] = v.dcState;
 
     b.ampPeak[n] = v.ampPeak;
     b.ampAttackStep[n] = v.ampAttackStep;
@@ -93,10 +127,6 @@ void Z8LoadVoiceBank(Z8VoiceBank& b, const Z8EngineState& e, int32_t voices) {
     b.filterDecayTarget[n] = v.filterEnvPeak * e.filterSustain;
     b.filterDecayRemainder[n] = v.filterEnvPeak - b.filterDecayTarget[n];
     b.analogEnvScale[n] = v.analogEnvScale;
-    b.cutoffHz[n] = v.cutoffHz;
-    b.oscBFreqMod[n] = e.wheelModOscBFreq * v.oscBHz;
-    b.oscBHz[n] = v.oscBHz;
-    b.oscAHz[n] = v.oscAHz;
     ++n;
   }
   b.count = n;
@@ -108,29 +138,25 @@ void Z8LoadVoiceBank(Z8VoiceBank& b, const Z8EngineState& e, int32_t voices) {
 void Z8StoreVoiceBank(const Z8VoiceBank& b, Z8EngineState& e) {
   for (int32_t n = 0; n < b.count; ++n) {
     Z8Voice& v = e.voices[b.voice[n]];
-    v.ampLevel = b.ampLevel[n];
-    v.ampTarget = b.ampTarget[n];
-    v.ampRemainder = b.ampRemainder[n];
-    v.ampCoef = b.ampCoef[n];
-    v.ampStage = b.ampStage[n];
-    v.filterEnvLevel = b.filterEnvLevel[n];
-    v.filterEnvTarget = b.filterEnvTarget[n];
-    v.filterEnvRemainder = b.filterEnvRemainder[n];
-    v.filterEnvCoef = b.filterEnvCoef[n];
-    v.filterEnvStage = b.filterEnvStage[n];
-    v.oscBPhase = b.oscBPhase[n];
-    v.oscBHalf = b.oscBHalf[n];
-    v.oscBWidth = b.oscBWidth[n];
-    v.oscAPhase = b.oscAPhase[n];
-    v.oscAHalf = b.oscAHalf[n];
-    v.oscAWidth = b.oscAWidth[n];
-    v.band1 = b.band1[n];
-    v.low1 = b.low1[n];
-    v.band2 = b.band2[n];
-    v.low2 = b.low2[n];
-    v.resonanceFeedback = b.resonanceFeedback[n];
-    v.dcState = b.dcState[n];
+    StoreTickFields(b, n, v);
+    StoreOtherFields(b, n, v);
   }
+}
+
+void Z8StoreBeforeTick(const Z8VoiceBank& b, Z8EngineState& e) {
+  for (int32_t n = 0; n < b.count; ++n) StoreTickFields(b, n, e.voices[b.voice[n]]);
+}
+
+bool Z8LoadAfterTick(Z8VoiceBank& b, Z8EngineState& e, int32_t voices) {
+  for (int32_t n = 0; n < b.count; ++n) {
+    if (e.voices[b.voice[n]].active == 0) {
+      for (int32_t m = 0; m < b.count; ++m) StoreOtherFields(b, m, e.voices[b.voice[m]]);
+      Z8LoadVoiceBank(b, e, voices);
+      return false;
+    }
+  }
+  for (int32_t n = 0; n < b.count; ++n) LoadTickFields(b, n, e.voices[b.voice[n]], e);
+  return true;
 }
 
 namespace {

@@ -3,11 +3,13 @@
 // the same order as Z8RenderVoice.
 //
 // The 32 voice records stay the one source of truth. The bank is a working copy that lives
-// only inside a stretch of samples in which nothing but the voice step touches the voices:
-// it is loaded from the records at the start of the stretch (the active voices below the voice
-// count, packed in index order) and written back before anything else can look at them (a
-// control tick, a MIDI event, the end of the block). Between the two, nothing reads or writes
-// the records.
+// only inside a stretch of samples in which nothing but the voice step and the control ticks
+// touch the voices: it is loaded from the records at the start of the stretch (the active
+// voices below the voice count, packed in index order) and written back before anything else
+// can look at them (a MIDI event, the end of the block). Around each control tick inside the
+// stretch the fields the tick reads or changes go to the records and come back; a voice the
+// tick ends makes the bank be written back and packed anew. Nothing else reads or writes the
+// records in the stretch.
 #pragma once
 
 #include <cstdint>
@@ -94,13 +96,43 @@ struct Z8BankStep {
   float (*filters)(Z8VoiceBank& bank, const Z8EngineState& e, int32_t sample);
 };
 
+// The engine's levels the bank inputs are formed with, widened to double once for a stretch
+// (exactly, as every float is a double) rather than for every sample.
+struct Z8BankInputTerms {
+  double wheelModOscAFreq;
+  double wheelModOscAPw;
+  double oscAPulseWidth;
+  double wheelModOscBPw;
+  double oscBPulseWidth;
+  float mixNoise;
+};
+
+inline Z8BankInputTerms Z8BankInputTermsOf(const Z8EngineState& e) {
+  return {e.wheelModOscAFreq, e.wheelModOscAPw, e.oscAPulseWidth,
+          e.wheelModOscBPw,   e.oscBPulseWidth, e.mixNoise};
+}
+
 // The bank inputs of one sample from the wheel-mod signal, the noise and the input term.
-Z8BankInputs Z8MakeBankInputs(const Z8EngineState& e, double wheelMod, float noise, float extIn);
+inline Z8BankInputs Z8MakeBankInputs(const Z8BankInputTerms& t, double wheelMod, float noise,
+                                     float extIn) {
+  Z8BankInputs b;
+  b.wheelMod = wheelMod;
+  b.oscAFreqMod = t.wheelModOscAFreq * wheelMod;
+  b.oscAWidthBase = wheelMod * t.wheelModOscAPw + t.oscAPulseWidth;
+  b.oscBWidthIn = static_cast<float>(t.wheelModOscBPw * wheelMod + t.oscBPulseWidth);
+  b.noiseAndInput = noise * t.mixNoise + extIn;
+  return b;
+}
 
 // Packs the active voices below `voices` into the bank.
 void Z8LoadVoiceBank(Z8VoiceBank& bank, const Z8EngineState& e, int32_t voices);
 // Writes the bank's state back into the voice records.
 void Z8StoreVoiceBank(const Z8VoiceBank& bank, Z8EngineState& e);
+// Before a control tick inside a stretch: writes the fields the tick reads or may change back.
+void Z8StoreBeforeTick(const Z8VoiceBank& bank, Z8EngineState& e);
+// After it: takes those fields back, or, when the tick has ended a voice of the bank, writes the
+// rest of the bank back and packs it anew. Answers false in that case.
+bool Z8LoadAfterTick(Z8VoiceBank& bank, Z8EngineState& e, int32_t voices);
 
 // True when this build and this processor can run the path.
 bool Z8VoicePathSupported(Z8VoicePath path);

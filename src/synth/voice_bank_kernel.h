@@ -35,72 +35,138 @@ struct Z8Lanes {
     return Select(V::Gt(width, V::Sub(V::Set(1.0f), inc)), V::Set(1.0f), clear);
   }
 
+  // The state of one envelope or of the oscillators in a group of lanes: held in locals over
+  // the samples of a stretch, so that it can stay in registers, and written back after them.
+  struct EnvelopeLanes {
+    F level, target, remainder, coef, stage;
+  };
+  struct GroupLanes {
+    EnvelopeLanes amp, filter;
+    F phaseB, halfB, widthB, phaseA, halfA, widthA;
+  };
+
+  static EnvelopeLanes LoadEnvelope(const float* level, const float* target, const float* remainder,
+                                    const float* coef, const int32_t* stage) {
+    return {V::Load(level), V::Load(target), V::Load(remainder), V::Load(coef), V::LoadBits(stage)};
+  }
+  static void StoreEnvelope(const EnvelopeLanes& env, float* level, float* target, float* remainder,
+                            float* coef, int32_t* stage) {
+    V::Store(level, env.level);
+    V::Store(target, env.target);
+    V::Store(remainder, env.remainder);
+    V::Store(coef, env.coef);
+    V::StoreBits(stage, env.stage);
+  }
+  static GroupLanes LoadGroup(const Z8VoiceBank& b, int32_t g) {
+    return {LoadEnvelope(b.ampLevel + g, b.ampTarget + g, b.ampRemainder + g, b.ampCoef + g,
+                         b.ampStage + g),
+            LoadEnvelope(b.filterEnvLevel + g, b.filterEnvTarget + g, b.filterEnvRemainder + g,
+                         b.filterEnvCoef + g, b.filterEnvStage + g),
+            V::Load(b.oscBPhase + g),
+            V::LoadBits(b.oscBHalf + g),
+            V::Load(b.oscBWidth + g),
+            V::Load(b.oscAPhase + g),
+            V::LoadBits(b.oscAHalf + g),
+            V::Load(b.oscAWidth + g)};
+  }
+  static void StoreGroup(const GroupLanes& st, Z8VoiceBank& b, int32_t g) {
+    StoreEnvelope(st.amp, b.ampLevel + g, b.ampTarget + g, b.ampRemainder + g, b.ampCoef + g,
+                  b.ampStage + g);
+    StoreEnvelope(st.filter, b.filterEnvLevel + g, b.filterEnvTarget + g, b.filterEnvRemainder + g,
+                  b.filterEnvCoef + g, b.filterEnvStage + g);
+    V::Store(b.oscBPhase + g, st.phaseB);
+    V::StoreBits(b.oscBHalf + g, st.halfB);
+    V::Store(b.oscBWidth + g, st.widthB);
+    V::Store(b.oscAPhase + g, st.phaseA);
+    V::StoreBits(b.oscAHalf + g, st.halfA);
+    V::Store(b.oscAWidth + g, st.widthA);
+  }
+
+  // The engine's levels the sources use in every sample, broadcast once for a stretch.
+  struct SourceLevels {
+    D secondsPerSample;
+    F triB, pulseB, sawB, sawA, pulseA;
+    F polyModFilterEnv, polyModOscB, polyModOscAFreq, polyModFilter;
+    F mixOscB, radiansPerSample;
+
+    explicit SourceLevels(const Z8EngineState& e)
+        : secondsPerSample(V::SetD(static_cast<double>(e.secondsPerSample))),
+          triB(V::Set(e.oscBTriLevel)),
+          pulseB(V::Set(e.oscBPulseLevel)),
+          sawB(V::Set(e.oscBSawLevel)),
+          sawA(V::Set(e.oscASawLevel)),
+          pulseA(V::Set(e.oscAPulseLevel)),
+          polyModFilterEnv(V::Set(e.polyModFilterEnv)),
+          polyModOscB(V::Set(e.polyModOscB)),
+          polyModOscAFreq(V::Set(e.polyModOscAFreq)),
+          polyModFilter(V::Set(e.polyModFilter)),
+          mixOscB(V::Set(e.mixOscB)),
+          radiansPerSample(V::Set(e.radiansPerSample)) {}
+  };
+
   // One envelope: an attack that turns into the decay once it passes the peak, or the decay
   // or release towards the target.
-  static F Envelope(float* level, float* target, float* remainder, float* coef, int32_t* stage,
-                    const float* peak, const float* attackStep, const float* decayTarget,
-                    const float* decayRemainder, float decayCoef) {
-    const F attack = V::IsZero(V::LoadBits(stage));
-    const F rem = V::Load(remainder);
-    const F k = V::Load(coef);
-    const F tgt = V::Load(target);
+  static F Envelope(EnvelopeLanes& env, const float* peak, const float* attackStep,
+                    const float* decayTarget, const float* decayRemainder, float decayCoef) {
+    const F attack = V::IsZero(env.stage);
+    const F rem = env.remainder;
+    const F k = env.coef;
+    const F tgt = env.target;
     if (!V::Any(attack)) {  // every lane decays or releases: the usual case
       const F decayed = V::Mul(rem, k);
       const F out = V::Add(tgt, decayed);
-      V::Store(remainder, decayed);
-      V::Store(level, out);
+      env.remainder = decayed;
+      env.level = out;
       return out;
     }
-    const F lvl = V::Load(level);
     const F top = V::Load(peak);
-    const F rising = V::Add(lvl, V::Load(attackStep));
+    const F rising = V::Add(env.level, V::Load(attackStep));
     const F over = V::And(attack, V::Gt(rising, top));
     const F decayed = V::Mul(rem, k);
     const F falling = V::Add(tgt, decayed);
     const F out = Select(attack, Select(over, top, rising), falling);
-    V::Store(level, out);
-    V::StoreBits(stage, Select(over, V::SetBits(1), V::LoadBits(stage)));
-    V::Store(coef, Select(over, V::Set(decayCoef), k));
-    V::Store(target, Select(over, V::Load(decayTarget), tgt));
-    V::Store(remainder, Select(over, V::Load(decayRemainder), Select(attack, rem, decayed)));
+    env.level = out;
+    env.stage = Select(over, V::SetBits(1), env.stage);
+    env.coef = Select(over, V::Set(decayCoef), k);
+    env.target = Select(over, V::Load(decayTarget), tgt);
+    env.remainder = Select(over, V::Load(decayRemainder), Select(attack, rem, decayed));
     return out;
   }
 
   // Steps 1.-7. for one sample of the lanes from `g` on: the envelopes, the oscillators, the
   // mixer and the filter frequency. Keeps the mixer output, the frequency and the amplifier
   // level of sample `s` for the filter pass.
-  static void StepSources(Z8VoiceBank& b, const Z8EngineState& e, const Z8BankInputs& in, int32_t g,
-                          int32_t s) {
+  [[gnu::always_inline]] static void StepSources(Z8VoiceBank& b, const Z8EngineState& e,
+                                                 const SourceLevels& c, const Z8BankInputs& in,
+                                                 int32_t g, int32_t s, GroupLanes& st) {
     const F zero = V::Set(0.0f);
     const F one = V::Set(1.0f);
     const F half = V::Set(0.5f);
-    const D secondsPerSample = V::SetD(static_cast<double>(e.secondsPerSample));
+    const D secondsPerSample = c.secondsPerSample;
 
     // 1.-2. Envelopes.
-    const F ampLevel = Envelope(b.ampLevel + g, b.ampTarget + g, b.ampRemainder + g, b.ampCoef + g,
-                                b.ampStage + g, b.ampPeak + g, b.ampAttackStep + g,
-                                b.ampDecayTarget + g, b.ampDecayRemainder + g, e.ampDecayCoef);
-    const F filterEnv = Envelope(
-        b.filterEnvLevel + g, b.filterEnvTarget + g, b.filterEnvRemainder + g, b.filterEnvCoef + g,
-        b.filterEnvStage + g, b.filterEnvPeak + g, b.filterEnvAttackStep + g,
-        b.filterDecayTarget + g, b.filterDecayRemainder + g, e.filterDecayCoef);
+    const F ampLevel = Envelope(st.amp, b.ampPeak + g, b.ampAttackStep + g, b.ampDecayTarget + g,
+                                b.ampDecayRemainder + g, e.ampDecayCoef);
+    const F filterEnv =
+        Envelope(st.filter, b.filterEnvPeak + g, b.filterEnvAttackStep + g, b.filterDecayTarget + g,
+                 b.filterDecayRemainder + g, e.filterDecayCoef);
 
     // 3. Oscillator B.
     const F dB = V::Narrow(V::MulD(
         V::AddD(V::MulD(V::LoadD(b.oscBFreqMod + g), V::SetD(in.wheelMod)), V::LoadD(b.oscBHz + g)),
         secondsPerSample));
     const F movesB = V::Gt(dB, zero);
-    F phaseB = V::Load(b.oscBPhase + g);
+    F phaseB = st.phaseB;
     phaseB = Select(movesB, V::Add(phaseB, dB), phaseB);
     const F p = phaseB;
-    const F triB = V::Set(e.oscBTriLevel);
-    const F pulseB = V::Set(e.oscBPulseLevel);
-    const F sawB = V::Set(e.oscBSawLevel);
+    const F triB = c.triB;
+    const F pulseB = c.pulseB;
+    const F sawB = c.sawB;
     F T = Select(V::Lt(p, half), V::Mul(V::Sub(V::Mul(V::Set(2.0f), p), half), triB),
                  V::Mul(V::Add(V::Mul(V::Set(-2.0f), p), V::Set(1.5f)), triB));
-    F halfB = V::LoadBits(b.oscBHalf + g);
+    F halfB = st.halfB;
     const F beforeEdgeB = V::IsZero(halfB);
-    F widthB = V::Load(b.oscBWidth + g);
+    F widthB = st.widthB;
     const F dOfB = Select(beforeEdgeB, V::Sub(widthB, p), V::Sub(one, p));
     const F edgeB = V::AndNot(movesB, V::Gt(dOfB, V::Mul(half, dB)));
     F S = V::Mul(p, sawB);
@@ -142,28 +208,26 @@ struct Z8Lanes {
         if (e.oscASync != 0) sync = wrapB;
       }
     }
-    V::Store(b.oscBPhase + g, phaseB);
-    V::StoreBits(b.oscBHalf + g, halfB);
-    V::Store(b.oscBWidth + g, widthB);
+    st.phaseB = phaseB;
+    st.halfB = halfB;
+    st.widthB = widthB;
 
     // 4. Poly-mod signal.
-    const F Q =
-        V::Add(V::Mul(V::Mul(filterEnv, V::Load(b.analogEnvScale + g)), V::Set(e.polyModFilterEnv)),
-               V::Mul(V::Add(V::Add(S, T), P), V::Set(e.polyModOscB)));
+    const F Q = V::Add(V::Mul(V::Mul(filterEnv, V::Load(b.analogEnvScale + g)), c.polyModFilterEnv),
+                       V::Mul(V::Add(V::Add(S, T), P), c.polyModOscB));
 
     // 5. Oscillator A.
     const D hzA = V::LoadD(b.oscAHz + g);
-    const F dA =
-        V::Narrow(V::MulD(V::AddD(V::MulD(V::AddD(V::SetD(in.oscAFreqMod),
-                                                  V::Widen(V::Mul(V::Set(e.polyModOscAFreq), Q))),
-                                          hzA),
-                                  hzA),
-                          secondsPerSample));
-    const F sawA = V::Set(e.oscASawLevel);
-    const F pulseA = V::Set(e.oscAPulseLevel);
-    const F phaseBefore = V::Load(b.oscAPhase + g);
-    const F widthBefore = V::Load(b.oscAWidth + g);
-    const F halfBefore = V::LoadBits(b.oscAHalf + g);
+    const F dA = V::Narrow(V::MulD(
+        V::AddD(
+            V::MulD(V::AddD(V::SetD(in.oscAFreqMod), V::Widen(V::Mul(c.polyModOscAFreq, Q))), hzA),
+            hzA),
+        secondsPerSample));
+    const F sawA = c.sawA;
+    const F pulseA = c.pulseA;
+    const F phaseBefore = st.phaseA;
+    const F widthBefore = st.widthA;
+    const F halfBefore = st.halfA;
     const F beforeEdgeA = V::IsZero(halfBefore);
     const F movesA = V::Gt(dA, zero);
     F phaseA = Select(movesA, V::Add(phaseBefore, dA), phaseBefore);
@@ -225,34 +289,45 @@ struct Z8Lanes {
       PA = Select(sync, V::AndNot(pulseSync, beforeEdgeA), PA);
       halfA = Select(V::AndNot(V::AndNot(sync, beforeEdgeA), closed), V::SetBits(0), halfA);
     }
-    V::Store(b.oscAPhase + g, phaseA);
-    V::Store(b.oscAWidth + g, widthA);
-    V::StoreBits(b.oscAHalf + g, halfA);
+    st.phaseA = phaseA;
+    st.widthA = widthA;
+    st.halfA = halfA;
 
     // 6. Mixer.
     const F x = V::Add(V::Add(V::Add(PA, SA), V::Set(in.noiseAndInput)),
-                       V::Mul(V::Sub(S, V::Add(T, P)), V::Set(e.mixOscB)));
+                       V::Mul(V::Sub(S, V::Add(T, P)), c.mixOscB));
 
     // 7. The filter frequency; its two stage coefficients are formed in the filter pass.
     const F cutoff = V::Load(b.cutoffHz + g);
-    V::Store(b.spanFreq[s] + g,
-             V::Mul(V::Add(V::Mul(V::Mul(Q, V::Set(e.polyModFilter)), cutoff), cutoff),
-                    V::Set(e.radiansPerSample)));
+    V::Store(b.spanFreq[s] + g, V::Mul(V::Add(V::Mul(V::Mul(Q, c.polyModFilter), cutoff), cutoff),
+                                       c.radiansPerSample));
     V::Store(b.spanMix[s] + g, x);
     V::Store(b.spanAmp[s] + g, ampLevel);
   }
 
+  // The engine's levels of the filter pass, broadcast once for all groups.
+  struct FilterLevels {
+    F limit1, limit2, damping, gain2, dcBlock;
+
+    explicit FilterLevels(const Z8EngineState& e)
+        : limit1(V::Set(e.filterCoefLimit1)),
+          limit2(V::Set(e.filterCoefLimit2)),
+          damping(V::Set(e.filterDamping)),
+          gain2(V::Set(e.filterGain2)),
+          dcBlock(V::Set(e.dcBlockCoef)) {}
+  };
+
   // Steps 8.-12. for one sample of the lanes from `g` on: the loop-carried chain of the voice
   // step. Replaces the lanes' mixer output with their contribution to the voice sum.
-  static void StepFilters(Z8VoiceBank& b, const Z8EngineState& e, int32_t g, int32_t s) {
+  static void StepFilters(Z8VoiceBank& b, const FilterLevels& c, int32_t g, int32_t s) {
     const F zero = V::Set(0.0f);
     const F k1 = V::Set(0.13335f);
     const F k2 = V::Set(0.01666875f);
 
     // 7. Stage coefficients.
     const F w = V::Load(b.spanFreq[s] + g);
-    const F limit1 = V::Set(e.filterCoefLimit1);
-    const F limit2 = V::Set(e.filterCoefLimit2);
+    const F limit1 = c.limit1;
+    const F limit2 = c.limit2;
     const F negative = V::Lt(w, zero);
     const F within2 = V::Le(w, limit2);
     const F c2 = Select(negative, zero, Select(within2, w, limit2));
@@ -264,10 +339,10 @@ struct Z8Lanes {
     F band2 = V::Load(b.band2 + g);
     F low2 = V::Load(b.low2 + g);
     const F h = V::Sub(V::Sub(V::Load(b.spanMix[s] + g), V::Load(b.resonanceFeedback + g)),
-                       V::Add(V::Mul(band1, V::Set(e.filterDamping)), low1));
+                       V::Add(V::Mul(band1, c.damping), low1));
     band1 = V::Add(band1, V::Mul(c1, h));
     low1 = V::Add(V::Add(low1, V::Set(0.0000001f)), V::Mul(c1, band1));
-    const F h2 = V::Sub(V::Mul(V::Sub(low1, band2), V::Set(e.filterGain2)), low2);
+    const F h2 = V::Sub(V::Mul(V::Sub(low1, band2), c.gain2), low2);
     band2 = V::Add(band2, V::Mul(c2, h2));
     low2 = V::Add(low2, V::Mul(c2, band2));
     const F y = low2;
@@ -286,21 +361,25 @@ struct Z8Lanes {
     // 11.-12. DC blocker and the inverted output.
     const F dcState = V::Load(b.dcState + g);
     const F dc = V::Sub(y, dcState);
-    V::Store(b.dcState + g, V::Add(dcState, V::Mul(V::Set(e.dcBlockCoef), dc)));
+    V::Store(b.dcState + g, V::Add(dcState, V::Mul(c.dcBlock, dc)));
     V::Store(b.spanMix[s] + g, V::Mul(V::Neg(V::Load(b.spanAmp[s] + g)), dc));
   }
 
   static void Sources(Z8VoiceBank& b, const Z8EngineState& e, const Z8BankInputs* in,
                       int32_t frames) {
-    for (int32_t s = 0; s < frames; ++s) {
-      for (int32_t g = 0; g < b.count; g += V::kWidth) StepSources(b, e, in[s], g, s);
+    const SourceLevels c(e);
+    for (int32_t g = 0; g < b.count; g += V::kWidth) {  // the groups are independent
+      GroupLanes st = LoadGroup(b, g);
+      for (int32_t s = 0; s < frames; ++s) StepSources(b, e, c, in[s], g, s, st);
+      StoreGroup(st, b, g);
     }
   }
 
   // The filters of every group for sample `s` (the groups' chains side by side); answers the
   // sample's voice sum, the voices added in order.
   static float Filters(Z8VoiceBank& b, const Z8EngineState& e, int32_t s) {
-    for (int32_t g = 0; g < b.count; g += V::kWidth) StepFilters(b, e, g, s);
+    const FilterLevels c(e);
+    for (int32_t g = 0; g < b.count; g += V::kWidth) StepFilters(b, c, g, s);
     const float* out = b.spanMix[s];
     float sum = 0.0f;
     int32_t k = 0;

@@ -39,7 +39,8 @@ inline float LatchWidth(float width, float inc) {
 
 }  // namespace z8voice
 
-inline void Z8RenderVoice(Z8EngineState& e, Z8Voice& v, const Z8SampleInputs& in) {
+[[gnu::always_inline]] inline void Z8RenderVoice(Z8EngineState& e, Z8Voice& v,
+                                                 const Z8SampleInputs& in) {
   const double M = in.wheelMod;
 
   // 1. Amplifier envelope.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "synth/render_fixture.h"
 
@@ -252,7 +253,10 @@ TEST(BlockRender, GainRampsLastTwentyMilliseconds) {
   }
 }
 
-TEST(BlockRender, DelayTapsReadTheirPositionsAndMixIntoTheChannels) {
+// A plug-in whose bus is the delay alone (no dry signal, no feedback, no filtering, no tick
+// re-aiming the taps), its taps at `delays` and its line holding each position's index, with
+// the write at 1000.
+std::unique_ptr<Z8> MakeDelayProbe(const float (&delays)[4]) {
   auto z = z8render::MakeAt(44100.0f);
   z8render::ApplyPlainSaw(*z);
   z8render::Render(*z, 2000, 500, {});  // ramps settled, no voice sounds
@@ -266,14 +270,18 @@ TEST(BlockRender, DelayTapsReadTheirPositionsAndMixIntoTheChannels) {
   e.delayHighPassCoef = 0.0f;
   e.delayHighPassState = 0.0f;
   e.delayLowPassCoef = 1.0f;
-  e.controlCounter = 1000;  // no tick re-aims the taps in this test
-  const float delays[4] = {0.5f, 20.5f, 30.25f, 40.0f};
+  e.controlCounter = 1000;
   for (int k = 0; k < 4; ++k) {
     e.tapDelay[k] = delays[k];
     e.tapDelayStep[k] = 0.0f;
   }
   for (int32_t i = 0; i < kDelayLineLength; ++i) z->delayLine[i] = static_cast<float>(i);
   e.delayWriteIndex = 1000;
+  return z;
+}
+
+TEST(BlockRender, DelayTapsReadTheirPositionsAndMixIntoTheChannels) {
+  auto z = MakeDelayProbe({0.5f, 20.5f, 30.25f, 40.0f});
   const Stereo out = z8render::Render(*z, 1, 1, {});
   // The sample just written is the filtered bus, about 0; older samples hold their index.
   const float t0 = 0.0f + (999.0f - 0.0f) * 0.5f;  // below one sample: the new sample and 999
@@ -282,8 +290,32 @@ TEST(BlockRender, DelayTapsReadTheirPositionsAndMixIntoTheChannels) {
   const float t3 = 1000.0f - 40.0f;
   EXPECT_NEAR(out.left[0], 0.75f * t0 + 0.25f * t1 + t2, 1e-3f);
   EXPECT_NEAR(out.right[0], 0.25f * t0 + 0.75f * t1 + t3, 1e-3f);
-  EXPECT_NEAR(e.delayTapSum, t0 + t1 + t2 + t3, 1e-3f);
-  EXPECT_EQ(e.delayWriteIndex, 1001);
+  EXPECT_NEAR(z->engine->delayTapSum, t0 + t1 + t2 + t3, 1e-3f);
+  EXPECT_EQ(z->engine->delayWriteIndex, 1001);
+}
+
+// A delay that is no finite number inside the line reads the sample just written, unweighted;
+// one inside it, also below 0 or just short of the line's length, reads where it points.
+TEST(BlockRender, DelayTapsOutsideTheLineReadTheNewSample) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const float length = static_cast<float>(kDelayLineLength);
+  const struct {
+    float delays[4];
+    float taps[4];  // 0 stands for the sample just written
+  } cases[] = {
+      {{nan, inf, -inf, length}, {0.0f, 0.0f, 0.0f, 0.0f}},
+      {{-length, 1.0e9f, -1.0e9f, 2.0f}, {0.0f, 0.0f, 0.0f, 998.0f}},
+      {{-2.5f, length - 0.5f, -length + 1.0f, 1.0f},
+       {1002.0f + 0.5f, 1001.0f + (0.0f - 1001.0f) * 0.5f, 999.0f, 999.0f}},
+  };
+  for (const auto& c : cases) {
+    auto z = MakeDelayProbe(c.delays);
+    z8render::Render(*z, 1, 1, {});
+    const float* t = c.taps;
+    EXPECT_NEAR(z->engine->delayTapSum, t[0] + t[1] + t[2] + t[3], 1e-3f) << c.delays[0];
+    EXPECT_TRUE(std::isfinite(z->engine->delayTapSum));
+  }
 }
 
 TEST(BlockRender, TickAimsEachTapAtItsTriangleModulatedTarget) {
