@@ -16,10 +16,7 @@ HINSTANCE ToolkitModule() {
   return module;
 }
 
-CImage* ImageCreate(int32_t width, int32_t height) {
-  if (width <= 0 || height <= 0) return nullptr;
-  auto* image = new (std::nothrow) CWin32Image;
-  if (!image) return nullptr;
+BITMAPINFO TopDownDibInfo(int32_t width, int32_t height) {
   BITMAPINFO info = {};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
   info.bmiHeader.biWidth = width;
@@ -27,6 +24,14 @@ CImage* ImageCreate(int32_t width, int32_t height) {
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
+  return info;
+}
+
+CImage* ImageCreate(int32_t width, int32_t height) {
+  if (width <= 0 || height <= 0) return nullptr;
+  auto* image = new (std::nothrow) CWin32Image;
+  if (!image) return nullptr;
+  BITMAPINFO info = TopDownDibInfo(width, height);
   void* bits = nullptr;
   image->dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   image->dc = image->dib ? CreateCompatibleDC(nullptr) : nullptr;

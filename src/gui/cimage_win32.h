@@ -25,6 +25,9 @@ struct CWin32Image {
   uint32_t* row(int32_t y) const { return bits + static_cast<size_t>(y) * width; }
 };
 
+// The header of a 32-bit DIB of the given size whose rows run from the top, as CImage's do.
+BITMAPINFO TopDownDibInfo(int32_t width, int32_t height);
+
 // The instance handle of the module that holds this code: the one DllMain stored for the
 // plug-in's DLL, else the program's that the toolkit is linked into.
 HINSTANCE ToolkitModule();

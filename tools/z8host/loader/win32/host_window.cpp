@@ -1,6 +1,8 @@
 // The host's top-level window for an editor.
 #include "loader/win32/host_window.h"
 
+#include "gui/cimage_win32.h"
+
 namespace {
 
 const char kHostWindowClass[] = "Z8HostWindow";
@@ -67,13 +69,7 @@ bool HostWindow::Capture(BmpPixels* out) const {
   HGDIOBJ previous = SelectObject(memory, bitmap);
   const bool copied = BitBlt(memory, 0, 0, w, h, screen, 0, 0, SRCCOPY);
   SelectObject(memory, previous);
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = w;
-  info.bmiHeader.biHeight = -h;  // rows from the top
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO info = TopDownDibInfo(w, h);
   BmpPixels image;
   image.width = w;
   image.height = h;
