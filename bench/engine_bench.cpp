@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench_scenarios.h"
 #include "plugin/z8.h"
 #include "synth/voice_step.h"
 
@@ -16,22 +17,12 @@ intptr_t QuietHost(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
   return opcode == audioMasterVersion ? 2400 : 0;
 }
 
-// Everything at once: all waveforms, sync, poly-mod to frequency, width and cutoff, wheel
-// modulation from LFO and noise, high resonance, filter envelope, analog drift, modulated delay.
+// The patches and notes of z8host bench, so that both benchmarks measure the same sounds.
 void ApplyWorstCase(Z8& z) {
-  const struct {
-    int32_t index;
-    float value;
-  } settings[] = {{0, 0.4f},  {1, 0.5f},  {2, 1.0f},  {3, 1.0f},  {4, 1.0f},  {5, 0.5f},
-                  {6, 1.0f},  {7, 1.0f},  {8, 0.3f},  {9, 1.0f},  {10, 0.5f}, {11, 0.5f},
-                  {12, 0.1f}, {14, 0.5f}, {15, 0.9f}, {16, 0.3f}, {17, 1.0f}, {19, 0.5f},
-                  {20, 0.5f}, {21, 0.5f}, {22, 0.5f}, {23, 0.5f}, {24, 0.6f}, {25, 0.5f},
-                  {26, 0.5f}, {28, 0.8f}, {30, 1.0f}, {31, 0.4f}, {35, 0.6f}, {36, 1.0f},
-                  {37, 1.0f}, {39, 0.6f}, {40, 0.3f}, {41, 1.0f}, {42, 1.0f}, {43, 1.0f},
-                  {44, 0.4f}, {46, 1.0f}, {47, 0.3f}, {48, 1.0f}, {49, 1.0f}, {50, 1.0f},
-                  {51, 1.0f}, {52, 1.0f}, {57, 1.0f}, {59, 1.0f}, {60, 1.0f}, {61, 0.3f},
-                  {63, 0.5f}, {64, 0.4f}};
-  for (const auto& s : settings) z.setParameter(s.index, s.value);
+  for (const BenchPatch& patch : BenchPatches()) {
+    if (patch.useDefault) continue;
+    for (const auto& [index, value] : patch.parameters) z.setParameter(index, value);
+  }
 }
 
 enum Patch { kDefault = 0, kWorstCase = 1 };
@@ -43,7 +34,8 @@ std::unique_ptr<Z8> MakePlaying(int32_t voices, Patch patch, float rate) {
   if (patch == kWorstCase) ApplyWorstCase(*z);
   z->setParameter(57, 1.0f);  // Amp Sus
   z->setParameter(68, static_cast<float>(voices));
-  for (int32_t k = 0; k < voices; ++k) z->PostUiMidi(0x90, 36 + k, 100);
+  for (const RenderEvent& note : BenchNotes(voices))
+    z->PostUiMidi(note.status, note.data1, note.data2);
   std::vector<float> in(256, 0.0f), l(256), r(256);
   float* inputs[1] = {in.data()};
   float* outputs[2] = {l.data(), r.data()};

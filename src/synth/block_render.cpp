@@ -329,10 +329,10 @@ inline int32_t SamplesBeforeNextTick(const Z8EngineState& e, int32_t left) {
 // Samples `from` to `to`, in which no event falls, on the voice bank, in spans in which no
 // control tick falls except in the first sample. For each span the global signals of every
 // sample come first (a tick works on the voice records, which hold its fields then), then the
-// voices' sources for all samples in the bank, then sample by sample the voices' filters and
-// the bus. No pass reads what a later pass writes, so every value is the one the
-// sample-by-sample order gives. Answers the samples rendered: fewer than asked when a tick has
-// ended a voice, so that the caller chooses the path anew.
+// voices of the bank for all samples, then sample by sample the voice sum and the bus. No pass
+// reads what a later pass writes, so every value is the one the sample-by-sample order gives.
+// Answers the samples rendered: fewer than asked when a tick has ended a voice, so that the caller
+// chooses the path anew.
 template <bool kAccumulate>
 int32_t RenderOnBank(Z8& z, Z8EngineState& e, const Z8BankStep& step, int32_t voices,
                      const float* in, float* outL, float* outR, int32_t from, int32_t to) {
@@ -357,10 +357,10 @@ int32_t RenderOnBank(Z8& z, Z8EngineState& e, const Z8BankStep& step, int32_t vo
     } else if (tick) {
       sameVoices = Z8LoadAfterTick(bank, e, voices);
     }
-    step.sources(bank, e, bank.spanInputs, frames);
+    step.voices(bank, e, bank.spanInputs, frames);
     for (int32_t s = 0; s < frames; ++s, ++i) {
       const float prev = e.voiceSum;
-      e.voiceSum = step.filters(bank, e, s);
+      e.voiceSum = Z8BankVoiceSum(bank, s);
       StepBus<kAccumulate>(z, e, prev, outL ? outL + i : nullptr, outR ? outR + i : nullptr);
     }
   }

@@ -76,25 +76,26 @@ struct Z8VoiceBank {
   double oscBHz[kMaxVoices];
   double oscAHz[kMaxVoices];
 
-  // Between the passes over the samples of a stretch: each lane's mixer output (then its
-  // contribution to the voice sum), filter frequency and amplifier level, sample by sample.
-  float spanMix[kMaxBankSpan][kMaxVoices];
-  float spanFreq[kMaxBankSpan][kMaxVoices];
-  float spanAmp[kMaxBankSpan][kMaxVoices];
+  // Each lane's contribution to the voice sum, sample by sample over a stretch.
+  float spanOut[kMaxBankSpan][kMaxVoices];
   // The inputs of the samples of a stretch.
   Z8BankInputs spanInputs[kMaxBankSpan];
 };
 
-// The bank's step in two passes over a stretch of samples. First the sources (envelopes,
-// oscillators, mixer, filter frequency) of `frames` samples (at most kMaxBankSpan), with the
-// inputs of each; then, sample by sample, the filters, which answer the sample's voice sum with
-// the voices added in order. The renderer runs the bus of each sample between the filter calls,
-// so that its work fills the wait on the filters' loop-carried chain.
+// The bank's step over a stretch of `frames` samples (at most kMaxBankSpan), with the inputs of
+// each: every voice's envelopes, oscillators, mixer and filters, leaving each lane's
+// contribution to the voice sum of each sample in spanOut.
 struct Z8BankStep {
-  void (*sources)(Z8VoiceBank& bank, const Z8EngineState& e, const Z8BankInputs* in,
-                  int32_t frames);
-  float (*filters)(Z8VoiceBank& bank, const Z8EngineState& e, int32_t sample);
+  void (*voices)(Z8VoiceBank& bank, const Z8EngineState& e, const Z8BankInputs* in, int32_t frames);
 };
+
+// The voice sum of sample `s` of a stretch: the voices' contributions added in voice order.
+inline float Z8BankVoiceSum(const Z8VoiceBank& bank, int32_t s) {
+  const float* out = bank.spanOut[s];
+  float sum = 0.0f;
+  for (int32_t k = 0; k < bank.count; ++k) sum += out[k];
+  return sum;
+}
 
 // The engine's levels the bank inputs are formed with, widened to double once for a stretch
 // (exactly, as every float is a double) rather than for every sample.

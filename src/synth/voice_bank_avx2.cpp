@@ -66,16 +66,11 @@ struct Avx2 {
   }
 };
 
-void SourcesAvx2(Z8VoiceBank& bank, const Z8EngineState& e, const Z8BankInputs* in,
-                 int32_t frames) {
-  Z8Lanes<Avx2>::Sources(bank, e, in, frames);
+void VoicesAvx2(Z8VoiceBank& bank, const Z8EngineState& e, const Z8BankInputs* in, int32_t frames) {
+  Z8Lanes<Avx2>::Voices(bank, e, in, frames);
 }
 
-float FiltersAvx2(Z8VoiceBank& bank, const Z8EngineState& e, int32_t sample) {
-  return Z8Lanes<Avx2>::Filters(bank, e, sample);
-}
-
-constexpr Z8BankStep kAvx2Step = {&SourcesAvx2, &FiltersAvx2};
+constexpr Z8BankStep kAvx2Step = {&VoicesAvx2};
 
 }  // namespace
 

@@ -133,12 +133,17 @@ struct Z8Lanes {
     return out;
   }
 
+  // What the sources of one sample hand to the filters: the mixer output, the filter frequency
+  // and the amplifier level.
+  struct SourceOut {
+    F mix, freq, amp;
+  };
+
   // Steps 1.-7. for one sample of the lanes from `g` on: the envelopes, the oscillators, the
-  // mixer and the filter frequency. Keeps the mixer output, the frequency and the amplifier
-  // level of sample `s` for the filter pass.
-  [[gnu::always_inline]] static void StepSources(Z8VoiceBank& b, const Z8EngineState& e,
-                                                 const SourceLevels& c, const Z8BankInputs& in,
-                                                 int32_t g, int32_t s, GroupLanes& st) {
+  // mixer and the filter frequency.
+  [[gnu::always_inline]] static SourceOut StepSources(const Z8VoiceBank& b, const Z8EngineState& e,
+                                                      const SourceLevels& c, const Z8BankInputs& in,
+                                                      int32_t g, GroupLanes& st) {
     const F zero = V::Set(0.0f);
     const F one = V::Set(1.0f);
     const F half = V::Set(0.5f);
@@ -299,10 +304,9 @@ struct Z8Lanes {
 
     // 7. The filter frequency; its two stage coefficients are formed in the filter pass.
     const F cutoff = V::Load(b.cutoffHz + g);
-    V::Store(b.spanFreq[s] + g, V::Mul(V::Add(V::Mul(V::Mul(Q, c.polyModFilter), cutoff), cutoff),
-                                       c.radiansPerSample));
-    V::Store(b.spanMix[s] + g, x);
-    V::Store(b.spanAmp[s] + g, ampLevel);
+    return {x,
+            V::Mul(V::Add(V::Mul(V::Mul(Q, c.polyModFilter), cutoff), cutoff), c.radiansPerSample),
+            ampLevel};
   }
 
   // The engine's levels of the filter pass, broadcast once for all groups.
@@ -317,15 +321,38 @@ struct Z8Lanes {
           dcBlock(V::Set(e.dcBlockCoef)) {}
   };
 
-  // Steps 8.-12. for one sample of the lanes from `g` on: the loop-carried chain of the voice
-  // step. Replaces the lanes' mixer output with their contribution to the voice sum.
-  static void StepFilters(Z8VoiceBank& b, const FilterLevels& c, int32_t g, int32_t s) {
+  // The filter state of a group of lanes, held in locals like GroupLanes.
+  struct FilterLanes {
+    F band1, low1, band2, low2, feedback, dcState;
+  };
+  static FilterLanes LoadFilters(const Z8VoiceBank& b, int32_t g) {
+    return {V::Load(b.band1 + g),
+            V::Load(b.low1 + g),
+            V::Load(b.band2 + g),
+            V::Load(b.low2 + g),
+            V::Load(b.resonanceFeedback + g),
+            V::Load(b.dcState + g)};
+  }
+  static void StoreFilters(const FilterLanes& f, Z8VoiceBank& b, int32_t g) {
+    V::Store(b.band1 + g, f.band1);
+    V::Store(b.low1 + g, f.low1);
+    V::Store(b.band2 + g, f.band2);
+    V::Store(b.low2 + g, f.low2);
+    V::Store(b.resonanceFeedback + g, f.feedback);
+    V::Store(b.dcState + g, f.dcState);
+  }
+
+  // Steps 7.-12. for one sample of a group: the stage coefficients, the loop-carried chain of
+  // the filter stages and the feedback, the DC blocker. Answers the lanes' contributions to the
+  // voice sum.
+  [[gnu::always_inline]] static F StepFilters(FilterLanes& f, const FilterLevels& c,
+                                              const SourceOut& src) {
     const F zero = V::Set(0.0f);
     const F k1 = V::Set(0.13335f);
     const F k2 = V::Set(0.01666875f);
 
     // 7. Stage coefficients.
-    const F w = V::Load(b.spanFreq[s] + g);
+    const F w = src.freq;
     const F limit1 = c.limit1;
     const F limit2 = c.limit2;
     const F negative = V::Lt(w, zero);
@@ -334,60 +361,43 @@ struct Z8Lanes {
     const F c1 = Select(negative, zero, Select(within2, w, Select(V::Gt(w, limit1), limit1, w)));
 
     // 8.-9. Filter stages.
-    F band1 = V::Load(b.band1 + g);
-    F low1 = V::Load(b.low1 + g);
-    F band2 = V::Load(b.band2 + g);
-    F low2 = V::Load(b.low2 + g);
-    const F h = V::Sub(V::Sub(V::Load(b.spanMix[s] + g), V::Load(b.resonanceFeedback + g)),
-                       V::Add(V::Mul(band1, c.damping), low1));
-    band1 = V::Add(band1, V::Mul(c1, h));
-    low1 = V::Add(V::Add(low1, V::Set(0.0000001f)), V::Mul(c1, band1));
-    const F h2 = V::Sub(V::Mul(V::Sub(low1, band2), c.gain2), low2);
-    band2 = V::Add(band2, V::Mul(c2, h2));
-    low2 = V::Add(low2, V::Mul(c2, band2));
-    const F y = low2;
-    V::Store(b.band1 + g, band1);
-    V::Store(b.low1 + g, low1);
-    V::Store(b.band2 + g, band2);
-    V::Store(b.low2 + g, low2);
+    const F h = V::Sub(V::Sub(src.mix, f.feedback), V::Add(V::Mul(f.band1, c.damping), f.low1));
+    f.band1 = V::Add(f.band1, V::Mul(c1, h));
+    f.low1 = V::Add(V::Add(f.low1, V::Set(0.0000001f)), V::Mul(c1, f.band1));
+    const F h2 = V::Sub(V::Mul(V::Sub(f.low1, f.band2), c.gain2), f.low2);
+    f.band2 = V::Add(f.band2, V::Mul(c2, h2));
+    f.low2 = V::Add(f.low2, V::Mul(c2, f.band2));
+    const F y = f.low2;
 
     // 10. Soft-clipped feedback.
     F feedback = V::Set(-0.2667f);
     feedback = Select(V::Gt(y, V::Set(-4.0f)), V::Mul(y, V::Add(k1, V::Mul(k2, y))), feedback);
     feedback = Select(V::Gt(y, zero), V::Mul(y, V::Sub(k1, V::Mul(k2, y))), feedback);
-    feedback = Select(V::Ge(y, V::Set(4.0f)), V::Set(0.2667f), feedback);
-    V::Store(b.resonanceFeedback + g, feedback);
+    f.feedback = Select(V::Ge(y, V::Set(4.0f)), V::Set(0.2667f), feedback);
 
     // 11.-12. DC blocker and the inverted output.
-    const F dcState = V::Load(b.dcState + g);
-    const F dc = V::Sub(y, dcState);
-    V::Store(b.dcState + g, V::Add(dcState, V::Mul(c.dcBlock, dc)));
-    V::Store(b.spanMix[s] + g, V::Mul(V::Neg(V::Load(b.spanAmp[s] + g)), dc));
+    const F dc = V::Sub(y, f.dcState);
+    f.dcState = V::Add(f.dcState, V::Mul(c.dcBlock, dc));
+    return V::Mul(V::Neg(src.amp), dc);
   }
 
-  static void Sources(Z8VoiceBank& b, const Z8EngineState& e, const Z8BankInputs* in,
-                      int32_t frames) {
-    const SourceLevels c(e);
-    for (int32_t g = 0; g < b.count; g += V::kWidth) {  // the groups are independent
+  // Each group through all samples of the stretch, sources and filters of a sample together
+  // (the groups are independent): the sources of the next sample fill the wait on the
+  // filters' chain.
+  static void Voices(Z8VoiceBank& b, const Z8EngineState& e, const Z8BankInputs* in,
+                     int32_t frames) {
+    const SourceLevels sourceLevels(e);
+    const FilterLevels filterLevels(e);
+    for (int32_t g = 0; g < b.count; g += V::kWidth) {
       GroupLanes st = LoadGroup(b, g);
-      for (int32_t s = 0; s < frames; ++s) StepSources(b, e, c, in[s], g, s, st);
+      FilterLanes f = LoadFilters(b, g);
+      for (int32_t s = 0; s < frames; ++s) {
+        const SourceOut src = StepSources(b, e, sourceLevels, in[s], g, st);
+        V::Store(b.spanOut[s] + g, StepFilters(f, filterLevels, src));
+      }
       StoreGroup(st, b, g);
+      StoreFilters(f, b, g);
     }
-  }
-
-  // The filters of every group for sample `s` (the groups' chains side by side); answers the
-  // sample's voice sum, the voices added in order.
-  static float Filters(Z8VoiceBank& b, const Z8EngineState& e, int32_t s) {
-    const FilterLevels c(e);
-    for (int32_t g = 0; g < b.count; g += V::kWidth) StepFilters(b, c, g, s);
-    const float* out = b.spanMix[s];
-    float sum = 0.0f;
-    int32_t k = 0;
-    for (; k + V::kWidth <= b.count; k += V::kWidth) {
-      for (int32_t j = 0; j < V::kWidth; ++j) sum += out[k + j];  // a whole group, unrolled
-    }
-    for (; k < b.count; ++k) sum += out[k];
-    return sum;
   }
 };
 

@@ -58,16 +58,11 @@ struct Sse2 {
   }
 };
 
-void SourcesSse2(Z8VoiceBank& bank, const Z8EngineState& e, const Z8BankInputs* in,
-                 int32_t frames) {
-  Z8Lanes<Sse2>::Sources(bank, e, in, frames);
+void VoicesSse2(Z8VoiceBank& bank, const Z8EngineState& e, const Z8BankInputs* in, int32_t frames) {
+  Z8Lanes<Sse2>::Voices(bank, e, in, frames);
 }
 
-float FiltersSse2(Z8VoiceBank& bank, const Z8EngineState& e, int32_t sample) {
-  return Z8Lanes<Sse2>::Filters(bank, e, sample);
-}
-
-constexpr Z8BankStep kSse2Step = {&SourcesSse2, &FiltersSse2};
+constexpr Z8BankStep kSse2Step = {&VoicesSse2};
 
 }  // namespace
 

@@ -280,8 +280,8 @@ TEST(VoiceBank, ValuesAtTheBoundsOfTheComparisonsMatchTheScalarStep) {
         reference->voiceSum = 0.0f;
         for (Z8Voice& v : reference->voices) Z8RenderVoice(*reference, v, {0.0, 0.5f, 0.0f});
         const Z8BankInputs in = Z8MakeBankInputs(Z8BankInputTermsOf(*vector), 0.0, 0.5f, 0.0f);
-        step->sources(*bank, *vector, &in, 1);
-        const float sum = step->filters(*bank, *vector, 0);
+        step->voices(*bank, *vector, &in, 1);
+        const float sum = Z8BankVoiceSum(*bank, 0);
         ASSERT_EQ(std::memcmp(&sum, &reference->voiceSum, sizeof sum), 0) << c.what << " " << i;
       }
       Z8StoreVoiceBank(*bank, *vector);
