@@ -537,4 +537,55 @@ TEST(BlockRender, GoldenRender) {
   }
 }
 
+// The bus and the global signals in their less common settings: the reference tone, the external
+// input, the accumulating call into a single channel, the delay off, glide; one voice (the scalar
+// step) and chords (the bank). Each render is the recorded sound on every voice path.
+TEST(BlockRender, GoldenRenderOfTheBusSettings) {
+  const std::vector<TimedMessage> phrase = {
+      {0, 0x90, 60, 100},   {1500, 0x90, 67, 80}, {1501, 0x90, 72, 90}, {1502, 0x90, 76, 70},
+      {4000, 0x80, 67, 0},  {4000, 0x80, 72, 0},  {4001, 0x80, 76, 0},  {4100, 0x90, 48, 110},
+      {5200, 0xB0, 1, 100}, {6000, 0x80, 60, 0},  {6000, 0x80, 48, 0},  {6001, 0x90, 84, 100}};
+  std::vector<float> input(8000);
+  for (size_t i = 0; i < input.size(); ++i) input[i] = std::sin(0.013f * static_cast<float>(i));
+  const struct {
+    const char* name;
+    std::vector<std::pair<int32_t, float>> settings;
+    bool accumulate;
+    uint64_t hash;
+  } cases[] = {
+      {"tone, input, delay", {{67, 1.0f}, {13, 0.6f}}, false, 0x77a2082bf8f1b328ull},
+      {"tone, no delay, glide", {{67, 1.0f}, {30, 0.0f}, {53, 0.7f}}, false, 0x6791c28f7e35dfebull},
+      {"accumulating, left only", {{13, 0.3f}}, true, 0xb89d6673bb3f5943ull},
+      {"accumulating, tone, no delay", {{67, 1.0f}, {30, 0.0f}}, true, 0xbda2d8aa20b5f560ull},
+  };
+  for (const auto& c : cases) {
+    for (Z8VoicePath path : {Z8VoicePath::kScalar, Z8VoicePath::kSse2, Z8VoicePath::kAvx2}) {
+      auto z = z8render::MakeAt(48000.0f);
+      if (!z->SelectVoicePath(path)) continue;
+      z8render::ApplyWorstCase(*z);
+      for (const auto& [index, value] : c.settings) z->setParameter(index, value);
+      const int32_t frames = static_cast<int32_t>(input.size());
+      Stereo out;
+      if (c.accumulate) {
+        // Blocks of changing length into the left channel alone, onto what it holds.
+        out.left.assign(frames, 0.25f);
+        int32_t start = 0;
+        for (int32_t block = 1; start < frames; block = block * 3 % 997 + 1) {
+          const int32_t n = std::min(block, frames - start);
+          for (const TimedMessage& m : phrase) {
+            if (m.frame >= start && m.frame < start + n) z->PostUiMidi(m.status, m.data1, m.data2);
+          }
+          float* inputs[1] = {input.data() + start};
+          float* outputs[2] = {out.left.data() + start, nullptr};
+          z->process(inputs, outputs, n);
+          start += n;
+        }
+      } else {
+        out = z8render::Render(*z, frames, 200, phrase, input);
+      }
+      EXPECT_EQ(z8render::HashStereo(out), c.hash) << c.name << ", path " << static_cast<int>(path);
+    }
+  }
+}
+
 }  // namespace
