@@ -122,10 +122,38 @@ struct SignalState {
   }
 };
 
+// The engine's levels the global signals are formed with. No control tick changes them, so a
+// stretch reads them once into locals, which no store of the stretch can alias; the float
+// levels that the step widens to double are widened here, exactly.
+struct SignalLevels {
+  float lfoInc;  // lfoRate * secondsPerSample
+  float lfoSawLevel;
+  float lfoTriLevel;
+  float lfoPulseLevel;
+  float lfoSampleHoldLevel;
+  float lfoOffset;
+  float noiseSmoothCoef;
+  float mixExtIn;
+  double wheelModMix;
+  double modWheel;
+
+  explicit SignalLevels(const Z8EngineState& e)
+      : lfoInc(e.lfoRate * e.secondsPerSample),
+        lfoSawLevel(e.lfoSawLevel),
+        lfoTriLevel(e.lfoTriLevel),
+        lfoPulseLevel(e.lfoPulseLevel),
+        lfoSampleHoldLevel(e.lfoSampleHoldLevel),
+        lfoOffset(e.lfoOffset),
+        noiseSmoothCoef(e.noiseSmoothCoef),
+        mixExtIn(e.mixExtIn),
+        wheelModMix(e.wheelModMix),
+        modWheel(e.modWheel) {}
+};
+
 // The LFO of one sample: saw, triangle and pulse with averaged edges, and the sample-and-hold
 // taken at every wrap. Answers the LFO sum.
-[[gnu::always_inline]] inline float StepLfo(const Z8EngineState& e, SignalState& st) {
-  const float inc = e.lfoRate * e.secondsPerSample;
+[[gnu::always_inline]] inline float StepLfo(const SignalLevels& l, SignalState& st) {
+  const float inc = l.lfoInc;
   st.lfoPhase += inc;
   const float p = st.lfoPhase;
   const bool moves = inc > 0.0f;  // a zero increment never takes an edge branch
@@ -135,40 +163,40 @@ struct SignalState {
   if (st.lfoHalf == 0) {
     const float d = 0.5f - p;
     if (0.5f * inc < d || !moves) {
-      Lt = (-2.0f * p + 0.5f) * e.lfoTriLevel;
+      Lt = (-2.0f * p + 0.5f) * l.lfoTriLevel;
       Lp = 0.0f;
-      Ls = p * e.lfoSawLevel;
+      Ls = p * l.lfoSawLevel;
     } else {
-      Lt = (inc - 0.5f) * e.lfoTriLevel;
-      Lp = (0.5f - d / inc) * e.lfoPulseLevel;
-      Ls = p * e.lfoSawLevel;
+      Lt = (inc - 0.5f) * l.lfoTriLevel;
+      Lp = (0.5f - d / inc) * l.lfoPulseLevel;
+      Ls = p * l.lfoSawLevel;
       st.lfoHalf = 1;
     }
   } else {
     const float d = 1.0f - p;
     if (0.5f * inc < d || !moves) {
-      Lt = (2.0f * p - 1.5f) * e.lfoTriLevel;
-      Lp = e.lfoPulseLevel;
-      Ls = p * e.lfoSawLevel;
+      Lt = (2.0f * p - 1.5f) * l.lfoTriLevel;
+      Lp = l.lfoPulseLevel;
+      Ls = p * l.lfoSawLevel;
     } else {
       st.lfoPhase = z8voice::BringPhaseIntoCycle(p - 1.0f);
-      Lt = (0.5f - inc) * e.lfoTriLevel;
-      Lp = (d / inc + 0.5f) * e.lfoPulseLevel;
-      Ls = (d / inc + 0.5f - d) * e.lfoSawLevel;
+      Lt = (0.5f - inc) * l.lfoTriLevel;
+      Lp = (d / inc + 0.5f) * l.lfoPulseLevel;
+      Ls = (d / inc + 0.5f - d) * l.lfoSawLevel;
       st.lfoHalf = 0;
-      st.lfoSampleHold = e.lfoSampleHoldLevel * st.noiseSmooth;
+      st.lfoSampleHold = l.lfoSampleHoldLevel * st.noiseSmooth;
     }
   }
-  return Ls + Lt + Lp + st.lfoSampleHold + e.lfoOffset;
+  return Ls + Lt + Lp + st.lfoSampleHold + l.lfoOffset;
 }
 
 // Noise from the 32-bit shift register; answers the raw sample N and updates the smoothed one.
-inline float StepNoise(const Z8EngineState& e, SignalState& st) {
+inline float StepNoise(const SignalLevels& l, SignalState& st) {
   const uint32_t r = st.noiseRegister;
   const uint32_t next = (r >> 1) | ((((r >> 5) ^ r ^ (r >> 13)) & 1u) << 31);
   st.noiseRegister = next;
   const float N = static_cast<float>(next & 1u) - 0.5f;
-  st.noiseSmooth = st.noiseSmooth + (N - st.noiseSmooth) * e.noiseSmoothCoef;
+  st.noiseSmooth = st.noiseSmooth + (N - st.noiseSmooth) * l.noiseSmoothCoef;
   return N;
 }
 
@@ -182,6 +210,64 @@ inline void AimDelayTaps(Z8EngineState& e) {
                         : AdvanceTapPhase(e.tapModPhase[k], e.tapModRate[k], e.secondsPerSample);
     e.tapDelayStep[k] = (e.delayDepth * m + e.tapBase[k] - e.tapDelay[k]) * e.secondsPerSample * 25;
   }
+}
+
+// The control tick (every 44 samples): the voices' part and the delay taps. Out of line, so that
+// the loops over the samples between ticks hold their state in registers.
+[[gnu::noinline]] void ControlTick(Z8& z, Z8EngineState& e, double wheelMod) {
+  Z8TickVoices(z, wheelMod);
+  if (e.delayOn != 0) AimDelayTaps(e);
+}
+
+// Steps 1.-3. and 5. of one sample: LFO, noise, wheel modulation and the input term. A
+// non-finite input sample counts as 0.
+[[gnu::always_inline]] inline Z8SampleInputs StepSignals(const SignalLevels& l, SignalState& st,
+                                                         float input) {
+  const float L = StepLfo(l, st);
+  Z8SampleInputs in;
+  in.noise = StepNoise(l, st);
+  in.wheelMod = ((static_cast<double>(st.noiseSmooth) - L) * l.wheelModMix + L) * l.modWheel;
+  if (!std::isfinite(input)) input = 0.0f;
+  in.extIn = input * l.mixExtIn;
+  return in;
+}
+
+// True when the control tick falls in the current sample.
+inline bool TickNow(const Z8EngineState& e) {
+  return e.controlCounter - 1 <= 0;
+}
+
+// The samples from the current one up to the next control tick (the current sample may hold
+// one), at most `most`.
+inline int32_t SamplesBeforeNextTick(const Z8EngineState& e, int32_t most) {
+  const int32_t untilTick = TickNow(e) ? 44 : e.controlCounter - 1;
+  return untilTick < most ? untilTick : most;
+}
+
+// Steps 1.-5. of `frames` samples, in which a control tick can fall only in the first
+// (SamplesBeforeNextTick long at most), with the input samples `in` (or none): hands each sample's
+// signals to `sample(s, inputs)`, s counted from 0, after the tick of its sample. The tick is the
+// only call, made before the loop over the other samples.
+template <typename Sample>
+[[gnu::always_inline]] inline void StepSignalsOfSpan(Z8& z, Z8EngineState& e, const float* in,
+                                                     int32_t frames, Sample&& sample) {
+  const SignalLevels levels(e);
+  SignalState st(e);
+  if (frames <= 0) return;
+  Z8SampleInputs g = StepSignals(levels, st, in ? in[0] : 0.0f);
+  if (TickNow(e)) {
+    st.controlCounter = 44;
+    ControlTick(z, e, g.wheelMod);
+  } else {
+    st.controlCounter -= 1;
+  }
+  st.controlCounter -= frames - 1;
+  for (int32_t s = 0;;) {
+    sample(s, g);
+    if (++s == frames) break;
+    g = StepSignals(levels, st, in ? in[s] : 0.0f);
+  }
+  st.StoreTo(e);
 }
 
 // The delay of one sample: input filters, the write, four interpolated taps. Answers the wet
@@ -238,27 +324,6 @@ inline float StepRefTone(Z8EngineState& e) {
   return e.refToneState;
 }
 
-// Steps 1.-5. of one sample: LFO, noise, wheel modulation, the control tick when it falls in
-// this sample, and the input term. A non-finite input sample counts as 0.
-[[gnu::always_inline]] inline Z8SampleInputs StepGlobals(Z8& z, Z8EngineState& e, SignalState& st,
-                                                         float input) {
-  const float L = StepLfo(e, st);
-  Z8SampleInputs in;
-  in.noise = StepNoise(e, st);
-  in.wheelMod = ((static_cast<double>(st.noiseSmooth) - L) * e.wheelModMix + L) * e.modWheel;
-
-  st.controlCounter -= 1;
-  if (st.controlCounter <= 0) {
-    st.controlCounter = 44;
-    Z8TickVoices(z, in.wheelMod);
-    if (e.delayOn != 0) AimDelayTaps(e);
-  }
-
-  if (!std::isfinite(input)) input = 0.0f;
-  in.extIn = input * e.mixExtIn;
-  return in;
-}
-
 // Steps 7.-12. of one sample, after the voices have left their sum in voiceSum: pre-emphasis
 // with the previous sum, gain ramps, delay, reference tone, output.
 template <bool kAccumulate>
@@ -295,18 +360,20 @@ template <bool kAccumulate>
 template <bool kAccumulate>
 void RenderSamples(Z8& z, Z8EngineState& e, int32_t voices, const float* in, float* outL,
                    float* outR, int32_t from, int32_t to) {
-  SignalState st(e);
-  for (int32_t i = from; i < to; ++i) {
-    const Z8SampleInputs g = StepGlobals(z, e, st, in ? in[i] : 0.0f);
-    const float prev = e.voiceSum;
-    e.voiceSum = 0.0f;
-    for (int32_t k = 0; k < voices; ++k) {
-      Z8Voice& v = e.voices[k];
-      if (v.active != 0) Z8RenderVoice(e, v, g);
-    }
-    StepBus<kAccumulate>(z, e, prev, outL ? outL + i : nullptr, outR ? outR + i : nullptr);
+  for (int32_t i = from; i < to;) {
+    const int32_t frames = SamplesBeforeNextTick(e, to - i);
+    StepSignalsOfSpan(z, e, in ? in + i : nullptr, frames, [&](int32_t s, const Z8SampleInputs& g) {
+      const int32_t j = i + s;
+      const float prev = e.voiceSum;
+      e.voiceSum = 0.0f;
+      for (int32_t k = 0; k < voices; ++k) {
+        Z8Voice& v = e.voices[k];
+        if (v.active != 0) Z8RenderVoice(e, v, g);
+      }
+      StepBus<kAccumulate>(z, e, prev, outL ? outL + j : nullptr, outR ? outR + j : nullptr);
+    });
+    i += frames;
   }
-  st.StoreTo(e);
 }
 
 // True when so few voices sound that the scalar step, which does one voice's work where the
@@ -316,14 +383,6 @@ inline bool FewVoicesSound(const Z8EngineState& e, int32_t voices) {
   int32_t active = 0;
   for (int32_t k = 0; k < voices; ++k) active += e.voices[k].active != 0 ? 1 : 0;
   return active <= kFewVoices;
-}
-
-// The samples from the current one up to the next control tick (the current sample may hold
-// one), at most the bank's span and `left`.
-inline int32_t SamplesBeforeNextTick(const Z8EngineState& e, int32_t left) {
-  const int32_t untilTick = e.controlCounter - 1 <= 0 ? 44 : e.controlCounter - 1;
-  const int32_t n = untilTick < kMaxBankSpan ? untilTick : kMaxBankSpan;
-  return n < left ? n : left;
 }
 
 // Samples `from` to `to`, in which no event falls, on the voice bank, in spans in which no
@@ -342,15 +401,12 @@ int32_t RenderOnBank(Z8& z, Z8EngineState& e, const Z8BankStep& step, int32_t vo
   bool sameVoices = true;
   int32_t i = from;
   while (i < to && sameVoices) {
-    const int32_t frames = SamplesBeforeNextTick(e, to - i);
-    const bool tick = e.controlCounter - 1 <= 0;
+    const int32_t frames = SamplesBeforeNextTick(e, to - i < kMaxBankSpan ? to - i : kMaxBankSpan);
+    const bool tick = TickNow(e);
     if (loaded && tick) Z8StoreBeforeTick(bank, e);
-    SignalState st(e);
-    for (int32_t s = 0; s < frames; ++s) {
-      const Z8SampleInputs g = StepGlobals(z, e, st, in ? in[i + s] : 0.0f);
+    StepSignalsOfSpan(z, e, in ? in + i : nullptr, frames, [&](int32_t s, const Z8SampleInputs& g) {
       bank.spanInputs[s] = Z8MakeBankInputs(terms, g.wheelMod, g.noise, g.extIn);
-    }
-    st.StoreTo(e);
+    });
     if (!loaded) {
       Z8LoadVoiceBank(bank, e, voices);
       loaded = true;
@@ -413,7 +469,8 @@ void RenderBlock(Z8& z, float** inputs, float** outputs, int32_t sampleFrames) {
           z.numVoices < 0 ? 0 : (z.numVoices > kMaxVoices ? kMaxVoices : z.numVoices);
       while (step && i < stop) {
         if (FewVoicesSound(e, voices)) {
-          const int32_t n = SamplesBeforeNextTick(e, stop - i);
+          const int32_t n =
+              SamplesBeforeNextTick(e, stop - i < kMaxBankSpan ? stop - i : kMaxBankSpan);
           RenderSamples<kAccumulate>(z, e, voices, in, outL, outR, i, i + n);
           i += n;
         } else {
