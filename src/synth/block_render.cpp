@@ -19,7 +19,8 @@ constexpr unsigned kDenormalsAreZero = 0x0040;
 // The four interpolated taps side by side, each lane with the operations of one tap alone. A
 // delay that is not a finite number inside the line reads at 0 and unweighted, so no conversion
 // of a bad value reaches the index (the mask keeps every index inside the line) and a runaway
-// delay cannot scale the line's samples up.
+// delay cannot scale the line's samples up. The two samples of a tap lie side by side in the
+// line unless the tap's newer one is the line's first, so each tap reads both in one load.
 inline __m128 ReadTaps(const float* line, int32_t write, __m128 delay) {
   const __m128 inLine =
       _mm_and_ps(_mm_cmpgt_ps(delay, _mm_set1_ps(-static_cast<float>(kDelayLineLength))),
@@ -27,14 +28,29 @@ inline __m128 ReadTaps(const float* line, int32_t write, __m128 delay) {
   const __m128i n = _mm_and_si128(_mm_cvttps_epi32(delay), _mm_castps_si128(inLine));
   const __m128 weight = _mm_and_ps(_mm_sub_ps(delay, _mm_cvtepi32_ps(n)), inLine);
   const __m128i mask = _mm_set1_epi32(kDelayMask);
-  const __m128i at = _mm_sub_epi32(_mm_set1_epi32(write), n);
-  alignas(16) int32_t a[4];
-  alignas(16) int32_t b[4];
-  _mm_store_si128(reinterpret_cast<__m128i*>(a), _mm_and_si128(at, mask));
-  _mm_store_si128(reinterpret_cast<__m128i*>(b),
-                  _mm_and_si128(_mm_sub_epi32(at, _mm_set1_epi32(1)), mask));
-  const __m128 A = _mm_setr_ps(line[a[0]], line[a[1]], line[a[2]], line[a[3]]);
-  const __m128 B = _mm_setr_ps(line[b[0]], line[b[1]], line[b[2]], line[b[3]]);
+  // The older sample of each tap; the newer one follows it.
+  const __m128i older = _mm_and_si128(_mm_sub_epi32(_mm_set1_epi32(write - 1), n), mask);
+  __m128 A;
+  __m128 B;
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(older, mask)) == 0) {
+    const uint64_t lo = static_cast<uint64_t>(_mm_cvtsi128_si64(older));
+    const uint64_t hi = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(older, older)));
+    const auto pair = [line](uint64_t at) {
+      return _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(line + at)));
+    };
+    const __m128 p01 = _mm_movelh_ps(pair(lo & 0xffffffffu), pair(lo >> 32));
+    const __m128 p23 = _mm_movelh_ps(pair(hi & 0xffffffffu), pair(hi >> 32));
+    B = _mm_shuffle_ps(p01, p23, _MM_SHUFFLE(2, 0, 2, 0));
+    A = _mm_shuffle_ps(p01, p23, _MM_SHUFFLE(3, 1, 3, 1));
+  } else {
+    alignas(16) int32_t a[4];
+    alignas(16) int32_t b[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(b), older);
+    _mm_store_si128(reinterpret_cast<__m128i*>(a),
+                    _mm_and_si128(_mm_add_epi32(older, _mm_set1_epi32(1)), mask));
+    A = _mm_setr_ps(line[a[0]], line[a[1]], line[a[2]], line[a[3]]);
+    B = _mm_setr_ps(line[b[0]], line[b[1]], line[b[2]], line[b[3]]);
+  }
   return _mm_add_ps(A, _mm_mul_ps(_mm_sub_ps(B, A), weight));
 }
 
