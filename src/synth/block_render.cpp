@@ -13,6 +13,7 @@
 namespace {
 
 constexpr int32_t kDelayMask = kDelayLineLength - 1;
+constexpr int32_t kSamplesPerTick = 44;
 constexpr unsigned kFlushToZero = 0x8000;
 constexpr unsigned kDenormalsAreZero = 0x0040;
 
@@ -256,7 +257,7 @@ inline bool TickNow(const Z8EngineState& e) {
 // The samples from the current one up to the next control tick (the current sample may hold
 // one), at most `most`.
 inline int32_t SamplesBeforeNextTick(const Z8EngineState& e, int32_t most) {
-  const int32_t untilTick = TickNow(e) ? 44 : e.controlCounter - 1;
+  const int32_t untilTick = TickNow(e) ? kSamplesPerTick : e.controlCounter - 1;
   return untilTick < most ? untilTick : most;
 }
 
@@ -272,7 +273,7 @@ template <typename Sample>
   if (frames <= 0) return;
   Z8SampleInputs g = StepSignals(levels, st, in ? in[0] : 0.0f);
   if (TickNow(e)) {
-    st.controlCounter = 44;
+    st.controlCounter = kSamplesPerTick;
     ControlTick(z, e, g.wheelMod);
   } else {
     st.controlCounter -= 1;
@@ -372,23 +373,32 @@ template <bool kAccumulate>
 }
 
 // Samples `from` to `to` (no event falls between them) with the scalar step on each active
-// voice record, in index order.
+// voice record, in index order, in spans in which no control tick falls except in the first
+// sample: the global signals of the span first, then each voice over all its samples, each
+// sample's sum taking the voices in index order, then the bus. Apart, each loop is small enough
+// for the processor to overlap its samples.
 template <bool kAccumulate>
 void RenderSamples(Z8& z, Z8EngineState& e, int32_t voices, const float* in, float* outL,
                    float* outR, int32_t from, int32_t to) {
+  constexpr int32_t kSpan = kSamplesPerTick;
+  Z8SampleInputs signals[kSpan];
+  float sums[kSpan];
   for (int32_t i = from; i < to;) {
-    const int32_t frames = SamplesBeforeNextTick(e, to - i);
+    const int32_t frames = SamplesBeforeNextTick(e, to - i < kSpan ? to - i : kSpan);
     StepSignalsOfSpan(z, e, in ? in + i : nullptr, frames, [&](int32_t s, const Z8SampleInputs& g) {
-      const int32_t j = i + s;
-      const float prev = e.voiceSum;
-      e.voiceSum = 0.0f;
-      for (int32_t k = 0; k < voices; ++k) {
-        Z8Voice& v = e.voices[k];
-        if (v.active != 0) Z8RenderVoice(e, v, g);
-      }
-      StepBus<kAccumulate>(z, e, prev, outL ? outL + j : nullptr, outR ? outR + j : nullptr);
+      signals[s] = g;
+      sums[s] = 0.0f;
     });
-    i += frames;
+    for (int32_t k = 0; k < voices; ++k) {
+      Z8Voice& v = e.voices[k];
+      if (v.active == 0) continue;
+      for (int32_t s = 0; s < frames; ++s) Z8StepVoice(e, v, signals[s], sums[s]);
+    }
+    for (int32_t s = 0; s < frames; ++s, ++i) {
+      const float prev = e.voiceSum;
+      e.voiceSum = sums[s];
+      StepBus<kAccumulate>(z, e, prev, outL ? outL + i : nullptr, outR ? outR + i : nullptr);
+    }
   }
 }
 

@@ -39,8 +39,9 @@ inline float LatchWidth(float width, float inc) {
 
 }  // namespace z8voice
 
-[[gnu::always_inline]] inline void Z8RenderVoice(Z8EngineState& e, Z8Voice& v,
-                                                 const Z8SampleInputs& in) {
+// One sample of the voice, its output added to `sum`.
+[[gnu::always_inline]] inline void Z8StepVoice(const Z8EngineState& e, Z8Voice& v,
+                                               const Z8SampleInputs& in, float& sum) {
   const double M = in.wheelMod;
 
   // 1. Amplifier envelope.
@@ -241,7 +242,13 @@ inline float LatchWidth(float width, float inc) {
   v.dcState = v.dcState + e.dcBlockCoef * dc;
 
   // 12. Inverted output.
-  e.voiceSum += -v.ampLevel * dc;
+  sum += -v.ampLevel * dc;
+}
+
+// One sample of the voice, its output added to the engine's voice sum.
+[[gnu::always_inline]] inline void Z8RenderVoice(Z8EngineState& e, Z8Voice& v,
+                                                 const Z8SampleInputs& in) {
+  Z8StepVoice(e, v, in, e.voiceSum);
 }
 
 // The voice part of the control tick (every 44 samples): glide, oscillator frequencies while
