@@ -287,19 +287,77 @@ template <typename Sample>
   st.StoreTo(e);
 }
 
+// The bus state that every sample changes and the levels it reads: worked on in locals over the
+// bus loop of a span, where the stores to the outputs and the delay line cannot alias them, and
+// written back after it. The span's control tick comes before the loop.
+struct BusState {
+  int32_t rampCount;
+  float outputGain;
+  float dryGain;
+  float wetGain;
+  float feedbackGain;
+  float outputGainStep;
+  float dryGainStep;
+  float wetGainStep;
+  float feedbackGainStep;
+  bool delayOn;
+  bool refToneOn;
+  float highPassState;
+  float lowPassState;
+  float highPassCoef;
+  float lowPassCoef;
+  float tapSum;
+  __m128 tapDelay;
+  __m128 tapDelayStep;
+  int32_t writeIndex;
+
+  explicit BusState(const Z8EngineState& e)
+      : rampCount(e.rampCount),
+        outputGain(e.outputGain),
+        dryGain(e.dryGain),
+        wetGain(e.wetGain),
+        feedbackGain(e.feedbackGain),
+        outputGainStep(e.outputGainStep),
+        dryGainStep(e.dryGainStep),
+        wetGainStep(e.wetGainStep),
+        feedbackGainStep(e.feedbackGainStep),
+        delayOn(e.delayOn != 0),
+        refToneOn(e.refToneOn != 0),
+        highPassState(e.delayHighPassState),
+        lowPassState(e.delayLowPassState),
+        highPassCoef(e.delayHighPassCoef),
+        lowPassCoef(e.delayLowPassCoef),
+        tapSum(e.delayTapSum),
+        tapDelay(_mm_loadu_ps(e.tapDelay)),
+        tapDelayStep(_mm_loadu_ps(e.tapDelayStep)),
+        writeIndex(e.delayWriteIndex) {}
+
+  void StoreTo(Z8EngineState& e) const {
+    e.rampCount = rampCount;
+    e.outputGain = outputGain;
+    e.dryGain = dryGain;
+    e.wetGain = wetGain;
+    e.feedbackGain = feedbackGain;
+    e.delayHighPassState = highPassState;
+    e.delayLowPassState = lowPassState;
+    e.delayTapSum = tapSum;
+    _mm_storeu_ps(e.tapDelay, tapDelay);
+    e.delayWriteIndex = writeIndex;
+  }
+};
+
 // The delay of one sample: input filters, the write, four interpolated taps. Answers the wet
 // signal of both channels.
-[[gnu::always_inline]] inline void StepDelay(Z8EngineState& e, float* line, float s, float& wetL,
+[[gnu::always_inline]] inline void StepDelay(BusState& b, float* line, float s, float& wetL,
                                              float& wetR) {
-  const float a = s + e.delayTapSum * e.feedbackGain - e.delayHighPassState;
-  e.delayHighPassState = (e.delayHighPassState + 0.000000000001f) + e.delayHighPassCoef * a;
-  const float low = e.delayLowPassState + (a - e.delayLowPassState) * e.delayLowPassCoef;
-  e.delayLowPassState = low;
-  const __m128 delay = _mm_add_ps(_mm_loadu_ps(e.tapDelay), _mm_loadu_ps(e.tapDelayStep));
-  _mm_storeu_ps(e.tapDelay, delay);
-  const float wetGain = e.wetGain;
-  const int32_t write = e.delayWriteIndex & kDelayMask;
-  e.delayWriteIndex = (write + 1) & kDelayMask;
+  const float a = s + b.tapSum * b.feedbackGain - b.highPassState;
+  b.highPassState = (b.highPassState + 0.000000000001f) + b.highPassCoef * a;
+  const float low = b.lowPassState + (a - b.lowPassState) * b.lowPassCoef;
+  b.lowPassState = low;
+  const __m128 delay = _mm_add_ps(b.tapDelay, b.tapDelayStep);
+  b.tapDelay = delay;
+  const int32_t write = b.writeIndex & kDelayMask;
+  b.writeIndex = (write + 1) & kDelayMask;
   line[write] = low;
   alignas(16) float tap[4];
   _mm_store_ps(tap, ReadTaps(line, write, delay));
@@ -307,9 +365,9 @@ template <typename Sample>
   const float t1 = tap[1];
   const float t2 = tap[2];
   const float t3 = tap[3];
-  e.delayTapSum = t0 + t1 + t2 + t3;
-  wetL = (0.75f * t0 + 0.25f * t1 + t2) * wetGain;
-  wetR = (0.25f * t0 + 0.75f * t1 + t3) * wetGain;
+  b.tapSum = t0 + t1 + t2 + t3;
+  wetL = (0.75f * t0 + 0.25f * t1 + t2) * b.wetGain;
+  wetR = (0.25f * t0 + 0.75f * t1 + t3) * b.wetGain;
 }
 
 // The 440 Hz reference tone: a square wave of +-0.83 with averaged edges, low-passed.
@@ -341,35 +399,44 @@ inline float StepRefTone(Z8EngineState& e) {
   return e.refToneState;
 }
 
-// Steps 7.-12. of one sample, after the voices have left their sum in voiceSum: pre-emphasis
+// Steps 7.-12. of the samples of a span, from the voice sum of each (`sum(s)`): pre-emphasis
 // with the previous sum, gain ramps, delay, reference tone, output.
-template <bool kAccumulate>
-[[gnu::always_inline]] inline void StepBus(Z8& z, Z8EngineState& e, float prev, float* outL,
-                                           float* outR) {
-  const float s = e.voiceSum + prev * -0.09f;
-  if (e.rampCount > 0) {
-    e.rampCount -= 1;
-    e.outputGain += e.outputGainStep;
-    e.wetGain += e.wetGainStep;
-    e.dryGain += e.dryGainStep;
-    e.feedbackGain += e.feedbackGainStep;
-  }
-  float dry = e.dryGain * s;
+template <bool kAccumulate, typename Sum>
+[[gnu::always_inline]] inline void StepBusOfSpan(Z8& z, Z8EngineState& e, float* outL, float* outR,
+                                                 int32_t frames, Sum&& sum) {
+  BusState b(e);
+  float* const line = z.delayLine;
+  float prev = e.voiceSum;
+  for (int32_t i = 0; i < frames; ++i) {
+    const float voiceSum = sum(i);
+    const float s = voiceSum + prev * -0.09f;
+    prev = voiceSum;
+    if (b.rampCount > 0) {
+      b.rampCount -= 1;
+      b.outputGain += b.outputGainStep;
+      b.wetGain += b.wetGainStep;
+      b.dryGain += b.dryGainStep;
+      b.feedbackGain += b.feedbackGainStep;
+    }
+    float dry = b.dryGain * s;
 
-  float wetL = 0.0f;
-  float wetR = 0.0f;
-  if (e.delayOn != 0) StepDelay(e, z.delayLine, s, wetL, wetR);
-  if (e.refToneOn != 0) dry += StepRefTone(e);
+    float wetL = 0.0f;
+    float wetR = 0.0f;
+    if (b.delayOn) StepDelay(b, line, s, wetL, wetR);
+    if (b.refToneOn) dry += StepRefTone(e);
 
-  const float left = (dry + wetL) * e.outputGain;
-  const float right = (wetR + dry) * e.outputGain;
-  if (kAccumulate) {
-    if (outL) *outL = left + *outL;
-    if (outR) *outR = right + *outR;
-  } else {
-    if (outL) *outL = left;
-    if (outR) *outR = right;
+    const float left = (dry + wetL) * b.outputGain;
+    const float right = (wetR + dry) * b.outputGain;
+    if (kAccumulate) {
+      if (outL) outL[i] = left + outL[i];
+      if (outR) outR[i] = right + outR[i];
+    } else {
+      if (outL) outL[i] = left;
+      if (outR) outR[i] = right;
+    }
   }
+  e.voiceSum = prev;
+  b.StoreTo(e);
 }
 
 // Samples `from` to `to` (no event falls between them) with the scalar step on each active
@@ -394,11 +461,9 @@ void RenderSamples(Z8& z, Z8EngineState& e, int32_t voices, const float* in, flo
       if (v.active == 0) continue;
       for (int32_t s = 0; s < frames; ++s) Z8StepVoice(e, v, signals[s], sums[s]);
     }
-    for (int32_t s = 0; s < frames; ++s, ++i) {
-      const float prev = e.voiceSum;
-      e.voiceSum = sums[s];
-      StepBus<kAccumulate>(z, e, prev, outL ? outL + i : nullptr, outR ? outR + i : nullptr);
-    }
+    StepBusOfSpan<kAccumulate>(z, e, outL ? outL + i : nullptr, outR ? outR + i : nullptr, frames,
+                               [&](int32_t s) { return sums[s]; });
+    i += frames;
   }
 }
 
@@ -440,11 +505,9 @@ int32_t RenderOnBank(Z8& z, Z8EngineState& e, const Z8BankStep& step, int32_t vo
       sameVoices = Z8LoadAfterTick(bank, e, voices);
     }
     step.voices(bank, e, bank.spanInputs, frames);
-    for (int32_t s = 0; s < frames; ++s, ++i) {
-      const float prev = e.voiceSum;
-      e.voiceSum = Z8BankVoiceSum(bank, s);
-      StepBus<kAccumulate>(z, e, prev, outL ? outL + i : nullptr, outR ? outR + i : nullptr);
-    }
+    StepBusOfSpan<kAccumulate>(z, e, outL ? outL + i : nullptr, outR ? outR + i : nullptr, frames,
+                               [&](int32_t s) { return Z8BankVoiceSum(bank, s); });
+    i += frames;
   }
   Z8StoreVoiceBank(bank, e);
   return i - from;
