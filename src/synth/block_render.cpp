@@ -37,7 +37,7 @@ inline __m128 ReadTaps(const float* line, int32_t write, __m128 delay) {
     const uint64_t lo = static_cast<uint64_t>(_mm_cvtsi128_si64(older));
     const uint64_t hi = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(older, older)));
     const auto pair = [line](uint64_t at) {
-      return _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(line + at)));
+      return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + at)));
     };
     const __m128 p01 = _mm_movelh_ps(pair(lo & 0xffffffffu), pair(lo >> 32));
     const __m128 p23 = _mm_movelh_ps(pair(hi & 0xffffffffu), pair(hi >> 32));
