@@ -381,20 +381,24 @@ struct Z8Lanes {
     return V::Mul(V::Neg(src.amp), dc);
   }
 
-  // Each group through all samples of the stretch, sources and filters of a sample together
-  // (the groups are independent): the sources of the next sample fill the wait on the
-  // filters' chain.
+  // Each group through all samples of the stretch (the groups are independent), the sources
+  // one sample ahead of the filters: the sources of the next sample, which do not wait on the
+  // filters, come first and fill the wait on the filters' chain.
   static void Voices(Z8VoiceBank& b, const Z8EngineState& e, const Z8BankInputs* in,
                      int32_t frames) {
+    if (frames <= 0) return;
     const SourceLevels sourceLevels(e);
     const FilterLevels filterLevels(e);
     for (int32_t g = 0; g < b.count; g += V::kWidth) {
       GroupLanes st = LoadGroup(b, g);
       FilterLanes f = LoadFilters(b, g);
-      for (int32_t s = 0; s < frames; ++s) {
-        const SourceOut src = StepSources(b, e, sourceLevels, in[s], g, st);
+      SourceOut src = StepSources(b, e, sourceLevels, in[0], g, st);
+      for (int32_t s = 0; s + 1 < frames; ++s) {
+        const SourceOut next = StepSources(b, e, sourceLevels, in[s + 1], g, st);
         V::Store(b.spanOut[s] + g, StepFilters(f, filterLevels, src));
+        src = next;
       }
+      V::Store(b.spanOut[frames - 1] + g, StepFilters(f, filterLevels, src));
       StoreGroup(st, b, g);
       StoreFilters(f, b, g);
     }
