@@ -140,10 +140,12 @@ struct Z8Lanes {
   };
 
   // Steps 1.-7. for one sample of the lanes from `g` on: the envelopes, the oscillators, the
-  // mixer and the filter frequency.
+  // mixer and the filter frequency. `between` runs after oscillator B (the caller's filters of
+  // the sample before, placed where their chain overlaps the sources' work on both sides).
+  template <class Between>
   [[gnu::always_inline]] static SourceOut StepSources(const Z8VoiceBank& b, const Z8EngineState& e,
                                                       const SourceLevels& c, const Z8BankInputs& in,
-                                                      int32_t g, GroupLanes& st) {
+                                                      int32_t g, GroupLanes& st, Between between) {
     const F zero = V::Set(0.0f);
     const F one = V::Set(1.0f);
     const F half = V::Set(0.5f);
@@ -216,6 +218,8 @@ struct Z8Lanes {
     st.phaseB = phaseB;
     st.halfB = halfB;
     st.widthB = widthB;
+
+    between();
 
     // 4. Poly-mod signal.
     const F Q = V::Add(V::Mul(V::Mul(filterEnv, V::Load(b.analogEnvScale + g)), c.polyModFilterEnv),
@@ -383,7 +387,7 @@ struct Z8Lanes {
 
   // Each group through all samples of the stretch (the groups are independent), the sources
   // one sample ahead of the filters: the sources of the next sample, which do not wait on the
-  // filters, come first and fill the wait on the filters' chain.
+  // filters, fill the wait on the filters' chain.
   static void Voices(Z8VoiceBank& b, const Z8EngineState& e, const Z8BankInputs* in,
                      int32_t frames) {
     if (frames <= 0) return;
@@ -392,11 +396,12 @@ struct Z8Lanes {
     for (int32_t g = 0; g < b.count; g += V::kWidth) {
       GroupLanes st = LoadGroup(b, g);
       FilterLanes f = LoadFilters(b, g);
-      SourceOut src = StepSources(b, e, sourceLevels, in[0], g, st);
+      SourceOut src = StepSources(b, e, sourceLevels, in[0], g, st, [] {});
       for (int32_t s = 0; s + 1 < frames; ++s) {
-        const SourceOut next = StepSources(b, e, sourceLevels, in[s + 1], g, st);
-        V::Store(b.spanOut[s] + g, StepFilters(f, filterLevels, src));
-        src = next;
+        const SourceOut before = src;
+        src = StepSources(b, e, sourceLevels, in[s + 1], g, st, [&] {
+          V::Store(b.spanOut[s] + g, StepFilters(f, filterLevels, before));
+        });
       }
       V::Store(b.spanOut[frames - 1] + g, StepFilters(f, filterLevels, src));
       StoreGroup(st, b, g);
