@@ -140,8 +140,9 @@ struct Z8Lanes {
   };
 
   // Steps 1.-7. for one sample of the lanes from `g` on: the envelopes, the oscillators, the
-  // mixer and the filter frequency. `between` runs after oscillator B (the caller's filters of
-  // the sample before, placed where their chain overlaps the sources' work on both sides).
+  // mixer and the filter frequency. `between` runs once oscillator B's edges are known, ahead of
+  // the branches (the caller's filters of the sample before: there a mispredicted branch does
+  // not discard them, and their chain overlaps the sources' work on both sides).
   template <class Between>
   [[gnu::always_inline]] static SourceOut StepSources(const Z8VoiceBank& b, const Z8EngineState& e,
                                                       const SourceLevels& c, const Z8BankInputs& in,
@@ -180,6 +181,7 @@ struct Z8Lanes {
     F P = V::And(beforeEdgeB, pulseB);
     F sync = zero;
     D E = V::SetD(0.0);
+    between();
     if (V::Any(edgeB)) {
       const F below1 = V::Lt(widthB, one);
       const F edgeB0 = V::And(edgeB, V::And(beforeEdgeB, below1));
@@ -218,8 +220,6 @@ struct Z8Lanes {
     st.phaseB = phaseB;
     st.halfB = halfB;
     st.widthB = widthB;
-
-    between();
 
     // 4. Poly-mod signal.
     const F Q = V::Add(V::Mul(V::Mul(filterEnv, V::Load(b.analogEnvScale + g)), c.polyModFilterEnv),
