@@ -139,14 +139,20 @@ struct Z8Lanes {
     F mix, freq, amp;
   };
 
-  // Steps 1.-7. for one sample of the lanes from `g` on: the envelopes, the oscillators, the
-  // mixer and the filter frequency. `between` runs once oscillator B's edges are known, ahead of
-  // the branches (the caller's filters of the sample before: there a mispredicted branch does
-  // not discard them, and their chain overlaps the sources' work on both sides).
+  // What oscillator B's half of the sources hands to oscillator A's half of the same sample.
+  struct OscBOut {
+    F ampLevel, Q, mixB, sync;
+    D E;
+  };
+
+  // Steps 1.-4. for one sample of the lanes from `g` on: the envelopes, oscillator B, the
+  // poly-mod signal, and oscillator B's term of the mixer. `between` runs once oscillator B's
+  // edges are known, ahead of the branches (the caller's filters of an earlier sample: there a
+  // mispredicted branch does not discard them, and their chain overlaps the sources' work).
   template <class Between>
-  [[gnu::always_inline]] static SourceOut StepSources(const Z8VoiceBank& b, const Z8EngineState& e,
-                                                      const SourceLevels& c, const Z8BankInputs& in,
-                                                      int32_t g, GroupLanes& st, Between between) {
+  [[gnu::always_inline]] static OscBOut StepOscB(const Z8VoiceBank& b, const Z8EngineState& e,
+                                                 const SourceLevels& c, const Z8BankInputs& in,
+                                                 int32_t g, GroupLanes& st, Between between) {
     const F zero = V::Set(0.0f);
     const F one = V::Set(1.0f);
     const F half = V::Set(0.5f);
@@ -224,6 +230,21 @@ struct Z8Lanes {
     // 4. Poly-mod signal.
     const F Q = V::Add(V::Mul(V::Mul(filterEnv, V::Load(b.analogEnvScale + g)), c.polyModFilterEnv),
                        V::Mul(V::Add(V::Add(S, T), P), c.polyModOscB));
+
+    return {ampLevel, Q, V::Mul(V::Sub(S, V::Add(T, P)), c.mixOscB), sync, E};
+  }
+
+  // Steps 5.-7. for one sample: oscillator A, the mixer and the filter frequency.
+  [[gnu::always_inline]] static SourceOut StepOscA(const Z8VoiceBank& b, const Z8EngineState& e,
+                                                   const SourceLevels& c, const Z8BankInputs& in,
+                                                   int32_t g, GroupLanes& st, const OscBOut& ob) {
+    const F zero = V::Set(0.0f);
+    const F one = V::Set(1.0f);
+    const F half = V::Set(0.5f);
+    const D secondsPerSample = c.secondsPerSample;
+    const F Q = ob.Q;
+    const F sync = ob.sync;
+    const D E = ob.E;
 
     // 5. Oscillator A.
     const D hzA = V::LoadD(b.oscAHz + g);
@@ -303,14 +324,13 @@ struct Z8Lanes {
     st.halfA = halfA;
 
     // 6. Mixer.
-    const F x = V::Add(V::Add(V::Add(PA, SA), V::Set(in.noiseAndInput)),
-                       V::Mul(V::Sub(S, V::Add(T, P)), c.mixOscB));
+    const F x = V::Add(V::Add(V::Add(PA, SA), V::Set(in.noiseAndInput)), ob.mixB);
 
     // 7. The filter frequency; its two stage coefficients are formed in the filter pass.
     const F cutoff = V::Load(b.cutoffHz + g);
     return {x,
             V::Mul(V::Add(V::Mul(V::Mul(Q, c.polyModFilter), cutoff), cutoff), c.radiansPerSample),
-            ampLevel};
+            ob.ampLevel};
   }
 
   // The engine's levels of the filter pass, broadcast once for all groups.
@@ -385,9 +405,10 @@ struct Z8Lanes {
     return V::Mul(V::Neg(src.amp), dc);
   }
 
-  // Each group through all samples of the stretch (the groups are independent), the sources
-  // one sample ahead of the filters: the sources of the next sample, which do not wait on the
-  // filters, fill the wait on the filters' chain.
+  // Each group through all samples of the stretch (the groups are independent) as a pipeline:
+  // oscillator B two samples ahead of the filters and oscillator A one. The sources do not wait
+  // on the filters, so they fill the wait on the filters' chain, and the branches of A's edges,
+  // whose test needs B's results, are resolved sooner.
   static void Voices(Z8VoiceBank& b, const Z8EngineState& e, const Z8BankInputs* in,
                      int32_t frames) {
     if (frames <= 0) return;
@@ -396,12 +417,21 @@ struct Z8Lanes {
     for (int32_t g = 0; g < b.count; g += V::kWidth) {
       GroupLanes st = LoadGroup(b, g);
       FilterLanes f = LoadFilters(b, g);
-      SourceOut src = StepSources(b, e, sourceLevels, in[0], g, st, [] {});
-      for (int32_t s = 0; s + 1 < frames; ++s) {
-        const SourceOut before = src;
-        src = StepSources(b, e, sourceLevels, in[s + 1], g, st, [&] {
-          V::Store(b.spanOut[s] + g, StepFilters(f, filterLevels, before));
-        });
+      const auto none = [] {};
+      SourceOut src = StepOscA(b, e, sourceLevels, in[0], g, st,
+                               StepOscB(b, e, sourceLevels, in[0], g, st, none));
+      if (frames > 1) {
+        OscBOut ob = StepOscB(b, e, sourceLevels, in[1], g, st, none);
+        for (int32_t s = 0; s + 2 < frames; ++s) {
+          const SourceOut before = src;
+          const OscBOut obNext = StepOscB(b, e, sourceLevels, in[s + 2], g, st, [&] {
+            V::Store(b.spanOut[s] + g, StepFilters(f, filterLevels, before));
+          });
+          src = StepOscA(b, e, sourceLevels, in[s + 1], g, st, ob);
+          ob = obNext;
+        }
+        V::Store(b.spanOut[frames - 2] + g, StepFilters(f, filterLevels, src));
+        src = StepOscA(b, e, sourceLevels, in[frames - 1], g, st, ob);
       }
       V::Store(b.spanOut[frames - 1] + g, StepFilters(f, filterLevels, src));
       StoreGroup(st, b, g);
