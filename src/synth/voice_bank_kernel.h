@@ -43,6 +43,8 @@ struct Z8Lanes {
   struct GroupLanes {
     EnvelopeLanes amp, filter;
     F phaseB, halfB, widthB, phaseA, halfA, widthA;
+    bool busyA;                // enter the block of A's edges in every sample
+    int32_t edgeSamplesA = 0;  // samples of the stretch that entered it on a test
   };
 
   static EnvelopeLanes LoadEnvelope(const float* level, const float* target, const float* remainder,
@@ -67,7 +69,8 @@ struct Z8Lanes {
             V::Load(b.oscBWidth + g),
             V::Load(b.oscAPhase + g),
             V::LoadBits(b.oscAHalf + g),
-            V::Load(b.oscAWidth + g)};
+            V::Load(b.oscAWidth + g),
+            b.busyEdgesA[g] > 0};
   }
   static void StoreGroup(const GroupLanes& st, Z8VoiceBank& b, int32_t g) {
     StoreEnvelope(st.amp, b.ampLevel + g, b.ampTarget + g, b.ampRemainder + g, b.ampCoef + g,
@@ -278,7 +281,10 @@ struct Z8Lanes {
                                               V::Widen(V::Mul(V::Set(e.polyModOscAPw), Q)))),
                             dA);
     };
-    if (V::Any(edgeA)) {
+    // Where most samples have an edge of A, the block is entered without the test: a branch
+    // that is often mispredicted, and resolved late, costs more than the lanes' work.
+    if (st.busyA || V::Any(edgeA)) {
+      ++st.edgeSamplesA;
       const F below1 = V::Lt(widthBefore, one);
       const F edgeA0 = V::And(edgeA, V::And(beforeEdgeA, below1));
       const F wrapA0 = V::AndNot(V::And(edgeA, beforeEdgeA), below1);
@@ -292,7 +298,7 @@ struct Z8Lanes {
       phaseA = Select(fastA1, zero, phaseA);
       SA = Select(fastA1, zero, SA);
       PA = Select(V::Or(fastA1, wrapA0), zero, PA);
-      if (V::Any(wrapA)) {
+      if (st.busyA || V::Any(wrapA)) {
         latchA();
         SA = Select(wrapA, V::Mul(V::Sub(V::Add(r, half), dOfA), sawA), SA);
         const F open = V::Gt(latchedA, zero);
@@ -405,6 +411,16 @@ struct Z8Lanes {
     return V::Mul(V::Neg(src.amp), dc);
   }
 
+  // A group that had an edge of A in more than 3 in 5 samples of a stretch counts as busy for
+  // the next kBusyStretches stretches; then its edges are counted again.
+  static constexpr int32_t kBusyStretches = 8;
+  static void NoteBusyEdges(Z8VoiceBank& b, int32_t g, const GroupLanes& st, int32_t frames) {
+    if (st.busyA)
+      --b.busyEdgesA[g];
+    else
+      b.busyEdgesA[g] = st.edgeSamplesA * 5 > frames * 3 ? kBusyStretches : 0;
+  }
+
   // Each group through all samples of the stretch (the groups are independent) as a pipeline:
   // oscillator B two samples ahead of the filters and oscillator A one. The sources do not wait
   // on the filters, so they fill the wait on the filters' chain, and the branches of A's edges,
@@ -434,6 +450,7 @@ struct Z8Lanes {
         src = StepOscA(b, e, sourceLevels, in[frames - 1], g, st, ob);
       }
       V::Store(b.spanOut[frames - 1] + g, StepFilters(f, filterLevels, src));
+      NoteBusyEdges(b, g, st, frames);
       StoreGroup(st, b, g);
       StoreFilters(f, b, g);
     }
