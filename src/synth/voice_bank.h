@@ -80,6 +80,10 @@ struct Z8VoiceBank {
   float spanOut[kMaxBankSpan][kMaxVoices];
   // The inputs of the samples of a stretch.
   Z8BankInputs spanInputs[kMaxBankSpan];
+  // A hint for the step's branches, kept from one stretch to the next: per group of lanes (at
+  // its first lane), for how many more stretches oscillator A counts as coming to an edge in
+  // most samples.
+  int32_t busyEdgesA[kMaxVoices];
 };
 
 // The bank's step over a stretch of `frames` samples (at most kMaxBankSpan), with the inputs of

@@ -43,6 +43,8 @@ struct Z8Lanes {
   struct GroupLanes {
     EnvelopeLanes amp, filter;
     F phaseB, halfB, widthB, phaseA, halfA, widthA;
+    bool busyA;                // enter the block of A's edges in every sample
+    int32_t edgeSamplesA = 0;  // samples of the stretch that entered it on a test
   };
 
   static EnvelopeLanes LoadEnvelope(const float* level, const float* target, const float* remainder,
@@ -67,7 +69,8 @@ struct Z8Lanes {
             V::Load(b.oscBWidth + g),
             V::Load(b.oscAPhase + g),
             V::LoadBits(b.oscAHalf + g),
-            V::Load(b.oscAWidth + g)};
+            V::Load(b.oscAWidth + g),
+            b.busyEdgesA[g] > 0};
   }
   static void StoreGroup(const GroupLanes& st, Z8VoiceBank& b, int32_t g) {
     StoreEnvelope(st.amp, b.ampLevel + g, b.ampTarget + g, b.ampRemainder + g, b.ampCoef + g,
@@ -139,11 +142,20 @@ struct Z8Lanes {
     F mix, freq, amp;
   };
 
-  // Steps 1.-7. for one sample of the lanes from `g` on: the envelopes, the oscillators, the
-  // mixer and the filter frequency.
-  [[gnu::always_inline]] static SourceOut StepSources(const Z8VoiceBank& b, const Z8EngineState& e,
-                                                      const SourceLevels& c, const Z8BankInputs& in,
-                                                      int32_t g, GroupLanes& st) {
+  // What oscillator B's half of the sources hands to oscillator A's half of the same sample.
+  struct OscBOut {
+    F ampLevel, Q, mixB, sync;
+    D E;
+  };
+
+  // Steps 1.-4. for one sample of the lanes from `g` on: the envelopes, oscillator B, the
+  // poly-mod signal, and oscillator B's term of the mixer. `between` runs once oscillator B's
+  // edges are known, ahead of the branches (the caller's filters of an earlier sample: there a
+  // mispredicted branch does not discard them, and their chain overlaps the sources' work).
+  template <class Between>
+  [[gnu::always_inline]] static OscBOut StepOscB(const Z8VoiceBank& b, const Z8EngineState& e,
+                                                 const SourceLevels& c, const Z8BankInputs& in,
+                                                 int32_t g, GroupLanes& st, Between between) {
     const F zero = V::Set(0.0f);
     const F one = V::Set(1.0f);
     const F half = V::Set(0.5f);
@@ -178,6 +190,7 @@ struct Z8Lanes {
     F P = V::And(beforeEdgeB, pulseB);
     F sync = zero;
     D E = V::SetD(0.0);
+    between();
     if (V::Any(edgeB)) {
       const F below1 = V::Lt(widthB, one);
       const F edgeB0 = V::And(edgeB, V::And(beforeEdgeB, below1));
@@ -221,6 +234,21 @@ struct Z8Lanes {
     const F Q = V::Add(V::Mul(V::Mul(filterEnv, V::Load(b.analogEnvScale + g)), c.polyModFilterEnv),
                        V::Mul(V::Add(V::Add(S, T), P), c.polyModOscB));
 
+    return {ampLevel, Q, V::Mul(V::Sub(S, V::Add(T, P)), c.mixOscB), sync, E};
+  }
+
+  // Steps 5.-7. for one sample: oscillator A, the mixer and the filter frequency.
+  [[gnu::always_inline]] static SourceOut StepOscA(const Z8VoiceBank& b, const Z8EngineState& e,
+                                                   const SourceLevels& c, const Z8BankInputs& in,
+                                                   int32_t g, GroupLanes& st, const OscBOut& ob) {
+    const F zero = V::Set(0.0f);
+    const F one = V::Set(1.0f);
+    const F half = V::Set(0.5f);
+    const D secondsPerSample = c.secondsPerSample;
+    const F Q = ob.Q;
+    const F sync = ob.sync;
+    const D E = ob.E;
+
     // 5. Oscillator A.
     const D hzA = V::LoadD(b.oscAHz + g);
     const F dA = V::Narrow(V::MulD(
@@ -253,7 +281,10 @@ struct Z8Lanes {
                                               V::Widen(V::Mul(V::Set(e.polyModOscAPw), Q)))),
                             dA);
     };
-    if (V::Any(edgeA)) {
+    // Where most samples have an edge of A, the block is entered without the test: a branch
+    // that is often mispredicted, and resolved late, costs more than the lanes' work.
+    if (st.busyA || V::Any(edgeA)) {
+      ++st.edgeSamplesA;
       const F below1 = V::Lt(widthBefore, one);
       const F edgeA0 = V::And(edgeA, V::And(beforeEdgeA, below1));
       const F wrapA0 = V::AndNot(V::And(edgeA, beforeEdgeA), below1);
@@ -267,7 +298,7 @@ struct Z8Lanes {
       phaseA = Select(fastA1, zero, phaseA);
       SA = Select(fastA1, zero, SA);
       PA = Select(V::Or(fastA1, wrapA0), zero, PA);
-      if (V::Any(wrapA)) {
+      if (st.busyA || V::Any(wrapA)) {
         latchA();
         SA = Select(wrapA, V::Mul(V::Sub(V::Add(r, half), dOfA), sawA), SA);
         const F open = V::Gt(latchedA, zero);
@@ -299,14 +330,13 @@ struct Z8Lanes {
     st.halfA = halfA;
 
     // 6. Mixer.
-    const F x = V::Add(V::Add(V::Add(PA, SA), V::Set(in.noiseAndInput)),
-                       V::Mul(V::Sub(S, V::Add(T, P)), c.mixOscB));
+    const F x = V::Add(V::Add(V::Add(PA, SA), V::Set(in.noiseAndInput)), ob.mixB);
 
     // 7. The filter frequency; its two stage coefficients are formed in the filter pass.
     const F cutoff = V::Load(b.cutoffHz + g);
     return {x,
             V::Mul(V::Add(V::Mul(V::Mul(Q, c.polyModFilter), cutoff), cutoff), c.radiansPerSample),
-            ampLevel};
+            ob.ampLevel};
   }
 
   // The engine's levels of the filter pass, broadcast once for all groups.
@@ -381,20 +411,46 @@ struct Z8Lanes {
     return V::Mul(V::Neg(src.amp), dc);
   }
 
-  // Each group through all samples of the stretch, sources and filters of a sample together
-  // (the groups are independent): the sources of the next sample fill the wait on the
-  // filters' chain.
+  // A group that had an edge of A in more than 3 in 5 samples of a stretch counts as busy for
+  // the next kBusyStretches stretches; then its edges are counted again.
+  static constexpr int32_t kBusyStretches = 8;
+  static void NoteBusyEdges(Z8VoiceBank& b, int32_t g, const GroupLanes& st, int32_t frames) {
+    if (st.busyA)
+      --b.busyEdgesA[g];
+    else
+      b.busyEdgesA[g] = st.edgeSamplesA * 5 > frames * 3 ? kBusyStretches : 0;
+  }
+
+  // Each group through all samples of the stretch (the groups are independent) as a pipeline:
+  // oscillator B two samples ahead of the filters and oscillator A one. The sources do not wait
+  // on the filters, so they fill the wait on the filters' chain, and the branches of A's edges,
+  // whose test needs B's results, are resolved sooner.
   static void Voices(Z8VoiceBank& b, const Z8EngineState& e, const Z8BankInputs* in,
                      int32_t frames) {
+    if (frames <= 0) return;
     const SourceLevels sourceLevels(e);
     const FilterLevels filterLevels(e);
     for (int32_t g = 0; g < b.count; g += V::kWidth) {
       GroupLanes st = LoadGroup(b, g);
       FilterLanes f = LoadFilters(b, g);
-      for (int32_t s = 0; s < frames; ++s) {
-        const SourceOut src = StepSources(b, e, sourceLevels, in[s], g, st);
-        V::Store(b.spanOut[s] + g, StepFilters(f, filterLevels, src));
+      const auto none = [] {};
+      SourceOut src = StepOscA(b, e, sourceLevels, in[0], g, st,
+                               StepOscB(b, e, sourceLevels, in[0], g, st, none));
+      if (frames > 1) {
+        OscBOut ob = StepOscB(b, e, sourceLevels, in[1], g, st, none);
+        for (int32_t s = 0; s + 2 < frames; ++s) {
+          const SourceOut before = src;
+          const OscBOut obNext = StepOscB(b, e, sourceLevels, in[s + 2], g, st, [&] {
+            V::Store(b.spanOut[s] + g, StepFilters(f, filterLevels, before));
+          });
+          src = StepOscA(b, e, sourceLevels, in[s + 1], g, st, ob);
+          ob = obNext;
+        }
+        V::Store(b.spanOut[frames - 2] + g, StepFilters(f, filterLevels, src));
+        src = StepOscA(b, e, sourceLevels, in[frames - 1], g, st, ob);
       }
+      V::Store(b.spanOut[frames - 1] + g, StepFilters(f, filterLevels, src));
+      NoteBusyEdges(b, g, st, frames);
       StoreGroup(st, b, g);
       StoreFilters(f, b, g);
     }
