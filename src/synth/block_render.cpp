@@ -34,13 +34,23 @@ inline __m128 ReadTaps(const float* line, int32_t write, __m128 delay) {
   __m128 A;
   __m128 B;
   if (_mm_movemask_epi8(_mm_cmpeq_epi32(older, mask)) == 0) {
+    // The indices out of their register, two at a time where general registers hold 64 bits.
+#if defined(__x86_64__) || defined(_M_X64)
     const uint64_t lo = static_cast<uint64_t>(_mm_cvtsi128_si64(older));
     const uint64_t hi = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(older, older)));
-    const auto pair = [line](uint64_t at) {
-      return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + at)));
+    const uint32_t at[4] = {static_cast<uint32_t>(lo), static_cast<uint32_t>(lo >> 32),
+                            static_cast<uint32_t>(hi), static_cast<uint32_t>(hi >> 32)};
+#else
+    const uint32_t at[4] = {static_cast<uint32_t>(_mm_cvtsi128_si32(older)),
+                            static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(older, 4))),
+                            static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(older, 8))),
+                            static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(older, 12)))};
+#endif
+    const auto pair = [line](uint32_t index) {
+      return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + index)));
     };
-    const __m128 p01 = _mm_movelh_ps(pair(lo & 0xffffffffu), pair(lo >> 32));
-    const __m128 p23 = _mm_movelh_ps(pair(hi & 0xffffffffu), pair(hi >> 32));
+    const __m128 p01 = _mm_movelh_ps(pair(at[0]), pair(at[1]));
+    const __m128 p23 = _mm_movelh_ps(pair(at[2]), pair(at[3]));
     B = _mm_shuffle_ps(p01, p23, _MM_SHUFFLE(2, 0, 2, 0));
     A = _mm_shuffle_ps(p01, p23, _MM_SHUFFLE(3, 1, 3, 1));
   } else {
