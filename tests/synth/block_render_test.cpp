@@ -546,16 +546,18 @@ TEST(BlockRender, GoldenRenderOfTheBusSettings) {
       {4000, 0x80, 67, 0},  {4000, 0x80, 72, 0},  {4001, 0x80, 76, 0},  {4100, 0x90, 48, 110},
       {5200, 0xB0, 1, 100}, {6000, 0x80, 60, 0},  {6000, 0x80, 48, 0},  {6001, 0x90, 84, 100}};
   std::vector<float> input(8000);
-  for (size_t i = 0; i < input.size(); ++i) input[i] = std::sin(0.013f * static_cast<float>(i));
+  // A sawtooth made without the C library, so that every platform's input is the same.
+  for (size_t i = 0; i < input.size(); ++i)
+    input[i] = static_cast<float>(static_cast<int32_t>(i % 200) - 100) * 0.01f;
   const struct {
     const char* name;
     std::vector<std::pair<int32_t, float>> settings;
     bool accumulate;
     uint64_t hash;
   } cases[] = {
-      {"tone, input, delay", {{67, 1.0f}, {13, 0.6f}}, false, 0x77a2082bf8f1b328ull},
+      {"tone, input, delay", {{67, 1.0f}, {13, 0.6f}}, false, 0x97c1f37d1bf06aa0ull},
       {"tone, no delay, glide", {{67, 1.0f}, {30, 0.0f}, {53, 0.7f}}, false, 0x6791c28f7e35dfebull},
-      {"accumulating, left only", {{13, 0.3f}}, true, 0xb89d6673bb3f5943ull},
+      {"accumulating, left only", {{13, 0.3f}}, true, 0x27a1651ac9ca6cd8ull},
       {"accumulating, tone, no delay", {{67, 1.0f}, {30, 0.0f}}, true, 0xbda2d8aa20b5f560ull},
   };
   for (const auto& c : cases) {
