@@ -46,10 +46,6 @@ void ClearLane(Z8VoiceBank& b, int32_t n) {
   for (double* field : {b.oscBFreqMod, b.oscBHz, b.oscAHz}) field[n] = 0.0;
 }
 
-}  // namespace
-
-namespace {
-
 // The fields a control tick reads or may change: they go to the records before a tick inside a
 // stretch and come back from them after it. cutoffHz and the oscillator frequencies the tick
 // only writes.
@@ -95,10 +91,6 @@ void StoreOtherFields(const Z8VoiceBank& b, int32_t n, Z8Voice& v) {
   v.low2 = b.low2[n];
   v.resonanceFeedback = b.resonanceFeedback[n];
 }
-
-}  // namespace
-
-namespace {
 
 void LoadLane(Z8VoiceBank& b, int32_t n, const Z8Voice& v, const Z8EngineState& e) {
   LoadTickFields(b, n, v, e);
