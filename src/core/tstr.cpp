@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string>
 
-#include "core/c_locale.h"
 #include "core/tmessage.h"
+#include "platform/c_locale.h"
 
 namespace {
 

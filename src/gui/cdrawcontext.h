@@ -1,7 +1,7 @@
-// The drawing context handed to views: draws with Cairo into the frame's image (marking what
-// it touched for the window to show), answers the live mouse buttons and pointer position of
-// the frame's window, and records every drawing call in the frame's draw log when the frame
-// keeps one (the offscreen window does).
+// The drawing context handed to views: draws with the system's back end (Cairo or GDI) into
+// the frame's image (marking what it touched for the window to show), answers the live mouse
+// buttons and pointer position of the frame's window, and records every drawing call in the
+// frame's draw log when the frame keeps one (the offscreen window does).
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,6 @@
 #include "gui/cimage.h"
 #include "gui/gui_types.h"
 
-typedef struct _cairo cairo_t;
 class CFrame;
 
 // Face bits of a font; condensed is the narrow face the panel's labels are drawn in.
@@ -71,9 +70,10 @@ class CDrawContext {
                  const CRect& rect, const CPoint& offset);
 
  private:
-  cairo_t* begin();  // a cairo context on the frame's current image, or null
-  void end(cairo_t* cr, const CRect& touched);
-  void applyFont(cairo_t* cr);
+  // The back end's own drawing helpers, defined where the system's drawing is; as a member
+  // they see the clip and the font.
+  struct Backend;
+
   void log(const CDrawCall& call);
   void logShape(CDrawCall::Kind kind, const CRect& rect, CColor color, const char* text = nullptr);
   // Logs an image copy and answers the part of rect it covers: the source area that rect asks

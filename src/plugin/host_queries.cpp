@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/c_locale.h"
+#include "platform/c_locale.h"
 #include "plugin/z8.h"
 #include "synth/param_table.h"
 #include "vst/vst_text.h"

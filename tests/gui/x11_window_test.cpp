@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "gui/x11_window.h"
+#include "gui/x11/x11_window.h"
 #include "gui_test_support.h"
 
 // Xlib last: its macros (None, Bool) clash with names in the test headers.

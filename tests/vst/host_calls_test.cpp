@@ -65,8 +65,9 @@ TEST_F(HostCallsTest, AutomationRunsTheParameterFirst) {
 
 TEST_F(HostCallsTest, WrappersPassTheirArguments) {
   EXPECT_EQ(plugin.getMasterVersion(), 2400);
-  EXPECT_EQ(plugin.getTimeInfo(0x602), &gTime);
-  EXPECT_EQ(gCalls.back().value, 0x602);
+  const int32_t request = kVstTransportPlaying | kVstPpqPosValid | kVstTempoValid;
+  EXPECT_EQ(plugin.getTimeInfo(request), &gTime);
+  EXPECT_EQ(gCalls.back().value, request);
   EXPECT_TRUE(plugin.sizeWindow(640, 480));
   EXPECT_EQ(gCalls.back().opcode, audioMasterSizeWindow);
   EXPECT_EQ(gCalls.back().index, 640);

@@ -1,7 +1,7 @@
 // The host's top-level window for an editor.
 #include "loader/win32/host_window.h"
 
-#include "gui/cimage_win32.h"
+#include "gui/win32/cimage_win32.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // Process-wide X error handler chained in front of the previous one while a connection of
 // ours is open.
-#include "gui/x11_errors.h"
+#include "gui/x11/x11_errors.h"
 
 #include <X11/Xlib.h>
 
 #include <map>
 #include <mutex>
 
-#include "gui/x11_window.h"
+#include "gui/x11/x11_window.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The "C" locale scope. POSIX: one C locale object for the process, selected per thread.
 // Windows: the thread gets a locale of its own, set to "C", and its previous one back after.
-#include "core/c_locale.h"
+#include "platform/c_locale.h"
 
 #ifdef _WIN32
 

@@ -7,7 +7,7 @@
 
 #include "gui/cdrawcontext.h"
 #include "gui/cframe.h"
-#include "gui/cimage_win32.h"
+#include "gui/win32/cimage_win32.h"
 
 namespace {
 

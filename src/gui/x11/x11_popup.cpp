@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "gui/x11_window.h"
+#include "gui/x11/x11_window.h"
 
 namespace {
 

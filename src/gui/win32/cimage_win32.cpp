@@ -1,5 +1,5 @@
 // Images on Windows: DIB sections for frames, memory for bitmaps read from the module.
-#include "gui/cimage_win32.h"
+#include "gui/win32/cimage_win32.h"
 
 #include <algorithm>
 #include <cstring>

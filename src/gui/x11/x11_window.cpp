@@ -1,5 +1,5 @@
 // The X11 window of a frame: a child of the host's window on a connection of our own.
-#include "gui/x11_window.h"
+#include "gui/x11/x11_window.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -13,7 +13,7 @@
 #include "gui/aeffguieditor.h"
 #include "gui/cframe.h"
 #include "gui/platform_window.h"
-#include "gui/x11_errors.h"
+#include "gui/x11/x11_errors.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include "gui/aeffguieditor.h"
 #include "gui/cframe.h"
-#include "gui/cimage_win32.h"
 #include "gui/platform_window.h"
-#include "gui/win32_window.h"
+#include "gui/win32/cimage_win32.h"
+#include "gui/win32/win32_window.h"
 
 const char kWin32FrameClass[] = "Zel88Frame";
 

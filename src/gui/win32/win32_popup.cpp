@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "gui/win32_window.h"
+#include "gui/win32/win32_window.h"
 
 namespace {
 
