@@ -1,5 +1,7 @@
-// Bitmap objects and the process-wide registry of resource images, drawn (or, on Windows, read
-// from the module) on first use.
+// Bitmap objects and the process-wide registry of resource images, drawn when pixels are first
+// asked for (on Windows: read from the module when the first bitmap of an id is made). Every
+// resource is drawn at most once per process: under the registry's lock, so that editors made on
+// several threads wait for the one drawing instead of drawing again.
 #include "gui/cbitmap.h"
 
 #include <atomic>
@@ -75,21 +77,57 @@ CImage* Lookup(int32_t id, int32_t* width, int32_t* height) {
   return r.image;
 }
 
+#ifndef _WIN32
+// The size of a resource that can be drawn, without drawing it; false when unknown, blocked or
+// failed before.
+bool Describe(int32_t id, int32_t* width, int32_t* height) {
+  Registry& reg = TheRegistry();
+  std::lock_guard<std::mutex> guard(reg.lock);
+  auto it = reg.resources.find(id);
+  if (it == reg.resources.end()) return false;
+  const Resource& r = it->second;
+  if (r.blocked || r.failed) return false;
+  if (width) *width = r.width;
+  if (height) *height = r.height;
+  return true;
+}
+#endif
+
 }  // namespace
 
 CBitmap::CBitmap(int32_t id) : resourceId(id) {
   ++gLiveBitmaps;
   int32_t w = 0, h = 0;
+#ifdef _WIN32
+  // The module's resource tells its size only once it is read.
   if (CImage* image = Lookup(id, &w, &h)) {
-    surface = ImageRetain(image);
+    surface.store(ImageRetain(image), std::memory_order_release);
+    available = true;
+  }
+#else
+  available = Describe(id, &w, &h);
+#endif
+  if (available) {
     width = w;
     height = h;
   }
 }
 
 CBitmap::~CBitmap() {
-  ImageRelease(surface);
+  ImageRelease(surface.load(std::memory_order_acquire));
   --gLiveBitmaps;
+}
+
+CImage* CBitmap::image() const {
+  CImage* held = surface.load(std::memory_order_acquire);
+  if (held || !available) return held;
+  CImage* shared = Lookup(resourceId, nullptr, nullptr);
+  if (!shared) return nullptr;
+  CImage* mine = ImageRetain(shared);
+  CImage* expected = nullptr;
+  if (surface.compare_exchange_strong(expected, mine, std::memory_order_acq_rel)) return mine;
+  ImageRelease(mine);  // another thread stored the same image first
+  return expected;
 }
 
 void CBitmap::forget() {
@@ -98,7 +136,7 @@ void CBitmap::forget() {
 
 void CBitmap::draw(CDrawContext* context, const CRect& rect, const CPoint& offset) {
   if (!context) return;
-  context->drawImage(surface, resourceId, width, height, rect, offset);
+  context->drawImage(image(), resourceId, width, height, rect, offset);
 }
 
 #ifndef _WIN32
