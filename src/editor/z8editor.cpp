@@ -135,7 +135,12 @@ void Z8Editor::ReleaseBackground() {
 
 bool Z8Editor::DrawBitmaps() {
   for (int32_t i = 0; i < kNumStripBitmaps; ++i) {
-    if (!bitmaps[i] || !bitmaps[i]->getHandle()) {
+    bool drawn = false;
+    try {
+      drawn = bitmaps[i] && bitmaps[i]->getHandle();
+    } catch (...) {
+    }
+    if (!drawn) {
       RecordBitmapError(kFirstStripBitmap + i);
       return false;
     }

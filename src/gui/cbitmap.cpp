@@ -1,7 +1,7 @@
-// Bitmap objects and the process-wide registry of resource images, drawn when pixels are first
-// asked for (on Windows: read from the module when the first bitmap of an id is made). Every
-// resource is drawn at most once per process: under the registry's lock, so that editors made on
-// several threads wait for the one drawing instead of drawing again.
+// Bitmap objects and the process-wide registry of resource images, drawn (on Windows: read from
+// the module) when pixels are first asked for. Every resource is made at most once per process:
+// under the registry's lock, so that editors made on several threads wait for the one drawing
+// instead of drawing again.
 #include "gui/cbitmap.h"
 
 #include <atomic>
@@ -77,36 +77,37 @@ CImage* Lookup(int32_t id, int32_t* width, int32_t* height) {
   return r.image;
 }
 
-#ifndef _WIN32
-// The size of a resource that can be drawn, without drawing it; false when unknown, blocked or
-// failed before.
+// The size of a resource that can be had, without drawing or reading its pixels; false when
+// unknown, blocked or failed before.
 bool Describe(int32_t id, int32_t* width, int32_t* height) {
   Registry& reg = TheRegistry();
   std::lock_guard<std::mutex> guard(reg.lock);
   auto it = reg.resources.find(id);
+#ifdef _WIN32
+  if (it == reg.resources.end()) it = reg.resources.emplace(id, Resource()).first;
+#else
   if (it == reg.resources.end()) return false;
-  const Resource& r = it->second;
+#endif
+  Resource& r = it->second;
   if (r.blocked || r.failed) return false;
-  if (width) *width = r.width;
-  if (height) *height = r.height;
+#ifdef _WIN32
+  // The module's resource tells its size from its header.
+  if (!r.image && r.width == 0 && !ModuleResourceSize(id, &r.width, &r.height)) {
+    r.failed = true;
+    return false;
+  }
+#endif
+  *width = r.width;
+  *height = r.height;
   return true;
 }
-#endif
 
 }  // namespace
 
 CBitmap::CBitmap(int32_t id) : resourceId(id) {
   ++gLiveBitmaps;
   int32_t w = 0, h = 0;
-#ifdef _WIN32
-  // The module's resource tells its size only once it is read.
-  if (CImage* image = Lookup(id, &w, &h)) {
-    surface.store(ImageRetain(image), std::memory_order_release);
-    available = true;
-  }
-#else
   available = Describe(id, &w, &h);
-#endif
   if (available) {
     width = w;
     height = h;

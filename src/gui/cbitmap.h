@@ -1,9 +1,8 @@
 // Bitmaps by resource id. A resource is an image of fixed size that a drawer function paints
-// the first time any bitmap of that id needs its pixels (on Windows: a bitmap resource of the
-// module, read when the first bitmap of the id is made); the image is then kept for the life of
-// the process and shared by every bitmap object of the id. Making a bitmap on Linux costs no
-// drawing: a host that makes instances without ever opening an editor pays nothing for the
-// pixels. Bitmap objects are reference counted:
+// (on Windows: a bitmap resource of the module, read) the first time any bitmap of that id needs
+// its pixels; the image is then kept for the life of the process and shared by every bitmap
+// object of the id. Making a bitmap costs no drawing: a host that makes instances without ever
+// opening an editor pays nothing for the pixels. Bitmap objects are reference counted:
 // a new one holds one reference, remember adds one, forget gives one back and deletes the
 // object with the last. The count is atomic: a bitmap may be shared by editors on several
 // threads.
