@@ -5,7 +5,8 @@
 #
 # The plug-in reads its factory bank from Zel88fx/def.z8a beside its module (for the engine
 # benchmark: beside the executable), so both run from a scratch folder laid out that way;
-# without it the "default" patch would be the empty program.
+# without it the "default" patch would be the empty program. Then what a host pays to scan and
+# start each module (scripts/bench_startup.sh), ours and amsynth in the same run.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 scratch=$(mktemp -d)
@@ -19,8 +20,11 @@ fi
 if [ -x "$build/z8host" ]; then
   cp "$build/ZEL-88.so" "$scratch/"
   ZEL88_HEADLESS=1 "$build/z8host" bench "$scratch/ZEL-88.so" --also-env ZEL88_SIMD=scalar
+  others=()
   if [ -f /usr/lib/vst/amsynth_vst.so ]; then
     mkdir -p "$HOME/.local/share/amsynth"
     "$build/z8host" bench /usr/lib/vst/amsynth_vst.so
+    others=(/usr/lib/vst/amsynth_vst.so)
   fi
+  "$(dirname "$0")/bench_startup.sh" "$build/z8host" "$scratch/ZEL-88.so" "${others[@]}"
 fi

@@ -45,6 +45,11 @@ CRect RectOf(const Z8LayoutEntry& e) {
   return CRect(e.x, e.y, e.x + e.width, e.y + e.height);
 }
 
+void RecordBitmapError(int32_t resourceId) {
+  gBitmapError.SetArg(1, TStr(std::to_string(resourceId).c_str()));
+  if (gCleanupDepth == 0) gPendingError = &gBitmapError;
+}
+
 }  // namespace
 
 // --- Z8Frame ---
@@ -79,12 +84,14 @@ Z8Editor::Z8Editor(Z8* effect) : AEffGUIEditor(effect), plugin(effect), mailbox(
   }
 }
 
+// The bitmap objects only: whether each resource can be had is known without its pixels, which
+// are drawn when an editor first opens, so that an instance that never shows its editor costs
+// neither the time nor the memory of the artwork.
 bool Z8Editor::LoadBitmaps() {
   for (int32_t i = 0; i < kNumStripBitmaps; ++i) {
     bitmaps[i] = new (std::nothrow) CBitmap(kFirstStripBitmap + i);
-    if (!bitmaps[i] || !bitmaps[i]->getHandle()) {
-      gBitmapError.SetArg(1, TStr(std::to_string(kFirstStripBitmap + i).c_str()));
-      if (gCleanupDepth == 0) gPendingError = &gBitmapError;
+    if (!bitmaps[i] || !bitmaps[i]->isAvailable()) {
+      RecordBitmapError(kFirstStripBitmap + i);
       return false;
     }
   }
@@ -126,6 +133,21 @@ void Z8Editor::ReleaseBackground() {
   }
 }
 
+bool Z8Editor::DrawBitmaps() {
+  for (int32_t i = 0; i < kNumStripBitmaps; ++i) {
+    bool drawn = false;
+    try {
+      drawn = bitmaps[i] && bitmaps[i]->getHandle();
+    } catch (...) {
+    }
+    if (!drawn) {
+      RecordBitmapError(kFirstStripBitmap + i);
+      return false;
+    }
+  }
+  return true;
+}
+
 CBitmap* Z8Editor::StripBitmap(int32_t resourceId) const {
   const int32_t i = resourceId - kFirstStripBitmap;
   return (i >= 0 && i < kNumStripBitmaps) ? bitmaps[i] : nullptr;
@@ -146,6 +168,13 @@ bool Z8Editor::getRect(ERect** r) {
 
 bool Z8Editor::open(void* window) {
   if (!window || graphicsFailed) return false;
+  // Drawing is where the artwork can still fail (out of memory); the editor then refuses as one
+  // whose bitmaps failed at construction does, from now on.
+  if (!DrawBitmaps()) {
+    ShowBoxTitled("OOME! Failed to load graphics!");
+    graphicsFailed = true;
+    return false;
+  }
   try {
     // A host may open again without closing: the old panel goes first.
     TearDown();

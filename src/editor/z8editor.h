@@ -91,6 +91,9 @@ class Z8Editor : public AEffGUIEditor, public CControlListener {
 
  private:
   bool LoadBitmaps();
+  // Has the strips' pixels drawn (once per process, by the first editor that opens); false,
+  // with the error pending, when one cannot be drawn.
+  bool DrawBitmaps();
   bool BuildPanel(void* window);
   bool CreateParameterControls();
   bool CreateProgramSection();

@@ -80,11 +80,17 @@ bool WriteBmpFile(const std::string& path, const BmpPixels& image) {
 
 namespace {
 
-// Decodes the image whose info header is at dib (dibSize bytes up to the end of the data)
+// Where the rows of an image are and how they are laid out.
+struct DibLayout {
+  int32_t width = 0, height = 0;
+  bool topDown = false;
+  size_t start = 0, row = 0, step = 0;
+};
+
+// The layout of the image whose info header is at dib (dibSize bytes up to the end of the data)
 // and whose rows start at rowsOffset from it, or right after the header and palette when
-// rowsOffset is 0.
-bool Decode(const uint8_t* dib, size_t dibSize, size_t rowsOffset, BmpPixels* out) {
-  *out = BmpPixels();
+// rowsOffset is 0; false when it is not a well-formed image. Reads the header alone.
+bool Layout(const uint8_t* dib, size_t dibSize, size_t rowsOffset, DibLayout* layout) {
   if (!dib || dibSize < kInfoHeaderSize) return false;
   const uint32_t headerSize = Get32(dib);
   if (headerSize < kInfoHeaderSize || headerSize > dibSize) return false;
@@ -100,15 +106,24 @@ bool Decode(const uint8_t* dib, size_t dibSize, size_t rowsOffset, BmpPixels* ou
   const size_t start = rowsOffset ? rowsOffset : headerSize + size_t{paletteSize} * 4;
   const size_t row = RowBytes(width, static_cast<int32_t>(bits));
   if (start > dibSize || (dibSize - start) / row < static_cast<size_t>(height)) return false;
+  *layout = {width, height, topDown, start, row, bits / 8};
+  return true;
+}
+
+// Decodes the image that Layout describes.
+bool Decode(const uint8_t* dib, size_t dibSize, size_t rowsOffset, BmpPixels* out) {
+  *out = BmpPixels();
+  DibLayout l;
+  if (!Layout(dib, dibSize, rowsOffset, &l)) return false;
   BmpPixels image;
-  image.width = width;
-  image.height = height;
-  image.pixels.resize(static_cast<size_t>(width) * height);
-  const size_t step = bits / 8;
-  for (int32_t y = 0; y < height; ++y) {
-    const uint8_t* p = dib + start + row * static_cast<size_t>(topDown ? y : height - 1 - y);
-    for (int32_t x = 0; x < width; ++x, p += step)
-      image.pixels[static_cast<size_t>(y) * width + x] = p[0] | (p[1] << 8) | (p[2] << 16);
+  image.width = l.width;
+  image.height = l.height;
+  image.pixels.resize(static_cast<size_t>(l.width) * l.height);
+  for (int32_t y = 0; y < l.height; ++y) {
+    const uint8_t* p =
+        dib + l.start + l.row * static_cast<size_t>(l.topDown ? y : l.height - 1 - y);
+    for (int32_t x = 0; x < l.width; ++x, p += l.step)
+      image.pixels[static_cast<size_t>(y) * l.width + x] = p[0] | (p[1] << 8) | (p[2] << 16);
   }
   *out = std::move(image);
   return true;
@@ -118,6 +133,14 @@ bool Decode(const uint8_t* dib, size_t dibSize, size_t rowsOffset, BmpPixels* ou
 
 bool DecodeDib(const uint8_t* data, size_t size, BmpPixels* out) {
   return Decode(data, size, 0, out);
+}
+
+bool DibSize(const uint8_t* data, size_t size, int32_t* width, int32_t* height) {
+  DibLayout l;
+  if (!Layout(data, size, 0, &l)) return false;
+  *width = l.width;
+  *height = l.height;
+  return true;
 }
 
 bool DecodeBmpFile(const uint8_t* data, size_t size, BmpPixels* out) {

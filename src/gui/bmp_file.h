@@ -22,5 +22,7 @@ std::string EncodeBmpFile(const BmpPixels& image);
 bool WriteBmpFile(const std::string& path, const BmpPixels& image);
 // False (out left empty) for anything but a well-formed uncompressed 24- or 32-bit image.
 bool DecodeDib(const uint8_t* data, size_t size, BmpPixels* out);
+// The size of an image that DecodeDib takes, read from its header without decoding it.
+bool DibSize(const uint8_t* data, size_t size, int32_t* width, int32_t* height);
 bool DecodeBmpFile(const uint8_t* data, size_t size, BmpPixels* out);
 bool ReadBmpFile(const std::string& path, BmpPixels* out);

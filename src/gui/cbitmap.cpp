@@ -1,5 +1,7 @@
-// Bitmap objects and the process-wide registry of resource images, drawn (or, on Windows, read
-// from the module) on first use.
+// Bitmap objects and the process-wide registry of resource images, drawn (on Windows: read from
+// the module) when pixels are first asked for. Every resource is made at most once per process:
+// under the registry's lock, so that editors made on several threads wait for the one drawing
+// instead of drawing again.
 #include "gui/cbitmap.h"
 
 #include <atomic>
@@ -75,21 +77,58 @@ CImage* Lookup(int32_t id, int32_t* width, int32_t* height) {
   return r.image;
 }
 
+// The size of a resource that can be had, without drawing or reading its pixels; false when
+// unknown, blocked or failed before.
+bool Describe(int32_t id, int32_t* width, int32_t* height) {
+  Registry& reg = TheRegistry();
+  std::lock_guard<std::mutex> guard(reg.lock);
+  auto it = reg.resources.find(id);
+#ifdef _WIN32
+  if (it == reg.resources.end()) it = reg.resources.emplace(id, Resource()).first;
+#else
+  if (it == reg.resources.end()) return false;
+#endif
+  Resource& r = it->second;
+  if (r.blocked || r.failed) return false;
+#ifdef _WIN32
+  // The module's resource tells its size from its header.
+  if (!r.image && r.width == 0 && !ModuleResourceSize(id, &r.width, &r.height)) {
+    r.failed = true;
+    return false;
+  }
+#endif
+  *width = r.width;
+  *height = r.height;
+  return true;
+}
+
 }  // namespace
 
 CBitmap::CBitmap(int32_t id) : resourceId(id) {
   ++gLiveBitmaps;
   int32_t w = 0, h = 0;
-  if (CImage* image = Lookup(id, &w, &h)) {
-    surface = ImageRetain(image);
+  available = Describe(id, &w, &h);
+  if (available) {
     width = w;
     height = h;
   }
 }
 
 CBitmap::~CBitmap() {
-  ImageRelease(surface);
+  ImageRelease(surface.load(std::memory_order_acquire));
   --gLiveBitmaps;
+}
+
+CImage* CBitmap::image() const {
+  CImage* held = surface.load(std::memory_order_acquire);
+  if (held || !available) return held;
+  CImage* shared = Lookup(resourceId, nullptr, nullptr);
+  if (!shared) return nullptr;
+  CImage* mine = ImageRetain(shared);
+  CImage* expected = nullptr;
+  if (surface.compare_exchange_strong(expected, mine, std::memory_order_acq_rel)) return mine;
+  ImageRelease(mine);  // another thread stored the same image first
+  return expected;
 }
 
 void CBitmap::forget() {
@@ -98,7 +137,7 @@ void CBitmap::forget() {
 
 void CBitmap::draw(CDrawContext* context, const CRect& rect, const CPoint& offset) {
   if (!context) return;
-  context->drawImage(surface, resourceId, width, height, rect, offset);
+  context->drawImage(image(), resourceId, width, height, rect, offset);
 }
 
 #ifndef _WIN32

@@ -1,7 +1,8 @@
 // Bitmaps by resource id. A resource is an image of fixed size that a drawer function paints
-// the first time any bitmap of that id is made (on Windows: a bitmap resource of the module,
-// read the first time); the image is then kept for the life of the process and shared by every
-// bitmap object of the id. Bitmap objects are reference counted:
+// (on Windows: a bitmap resource of the module, read) the first time any bitmap of that id needs
+// its pixels; the image is then kept for the life of the process and shared by every bitmap
+// object of the id. Making a bitmap costs no drawing: a host that makes instances without ever
+// opening an editor pays nothing for the pixels. Bitmap objects are reference counted:
 // a new one holds one reference, remember adds one, forget gives one back and deletes the
 // object with the last. The count is atomic: a bitmap may be shared by editors on several
 // threads.
@@ -20,7 +21,8 @@ using BitmapDrawer = ImageDrawer;
 
 class CBitmap {
  public:
-  // The image of a registered resource; an unknown or blocked id gives a bitmap without image.
+  // The image of a registered resource; an unknown or blocked id, or one whose drawing failed
+  // before, gives a bitmap without image.
   explicit CBitmap(int32_t resourceId);
   virtual ~CBitmap();
 
@@ -33,10 +35,13 @@ class CBitmap {
 
   int32_t getWidth() const { return width; }
   int32_t getHeight() const { return height; }
-  // The image, null when the bitmap has none.
-  void* getHandle() const { return surface; }
-  CImage* getSurface() const { return surface; }
-  bool isLoaded() const { return surface != nullptr; }
+  // The image (drawn now when no bitmap of the id needed it before), null when the bitmap has
+  // none: its resource was not available when it was made, or its drawing failed.
+  void* getHandle() const { return image(); }
+  CImage* getSurface() const { return image(); }
+  bool isLoaded() const { return image() != nullptr; }
+  // Whether the resource could be had when the bitmap was made, known without drawing it.
+  bool isAvailable() const { return available; }
   int32_t getResourceID() const { return resourceId; }
 
   void remember() { references.fetch_add(1, std::memory_order_relaxed); }
@@ -58,9 +63,14 @@ class CBitmap {
   static int32_t liveCount();
 
  private:
+  CImage* image() const;
+
   int32_t resourceId = 0;
   int32_t width = 0;
   int32_t height = 0;
-  CImage* surface = nullptr;  // one image reference held
+  bool available = false;
+  // Set once, by the first caller that needs the pixels (editors on several threads may share
+  // a bitmap); one image reference held.
+  mutable std::atomic<CImage*> surface{nullptr};
   std::atomic<int32_t> references{1};
 };

@@ -35,6 +35,9 @@ using ImageDrawer = void (*)(cairo_t* cr, int32_t width, int32_t height);
 // A bitmap resource (RT_BITMAP, 24 or 32 bits per pixel, uncompressed) of the module that holds
 // this code, or null when it has none of that id or it cannot be read.
 CImage* ImageFromModuleResource(int32_t resourceId);
+// The size of such a resource, read from its header without decoding it; false when the module
+// has no such resource or it is not a bitmap that ImageFromModuleResource reads.
+bool ModuleResourceSize(int32_t resourceId, int32_t* width, int32_t* height);
 #else
 // An image painted by drawer; null when drawing fails.
 CImage* ImageFromDrawer(int32_t width, int32_t height, ImageDrawer drawer);

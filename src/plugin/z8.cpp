@@ -110,6 +110,10 @@ Z8::Z8(audioMasterCallback audioMaster) : AudioEffectX(audioMaster, kNumPrograms
   try {
     memset(engineBlock, 0, sizeof(Z8EngineState));
     memset(voiceBank, 0, sizeof(Z8VoiceBank));
+    // Nothing renders while the object is built: the delay line is cleared once here, and the
+    // suspends on the way (voice count, program 0, the last step) leave it as it is.
+    memset(delayLine, 0, sizeof(float) * kDelayLineLength);
+    delayLineClear = true;
     SelectVoicePath(Z8DefaultVoicePath());
     memset(paramValues, 0, sizeof(float) * kNumParamValues);
     engine = engineBlock;
@@ -134,6 +138,7 @@ Z8::Z8(audioMasterCallback audioMaster) : AudioEffectX(audioMaster, kNumPrograms
     }
 
     suspend();
+    delayLineClear = false;
   } catch (...) {
     // A core error that escaped one of the loaders: the object is refused as a whole rather
     // than handed to the host half built.

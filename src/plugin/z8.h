@@ -200,6 +200,7 @@ class Z8 : public AudioEffectX {
   float* exp2Slope = nullptr;
   float* exp2Table = nullptr;
   float* delayLine = nullptr;
+  bool delayLineClear = false;  // construction only: the line is known to hold zeros
   float* paramValues = nullptr;
   float* savedOutL = nullptr;
   float* savedOutR = nullptr;

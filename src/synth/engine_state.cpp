@@ -127,6 +127,6 @@ void Z8::suspend() {
   }
   engine->unisonNote = 36.0f;
   midiOutCount = 0;
-  memset(delayLine, 0, sizeof(float) * kDelayLineLength);
+  if (!delayLineClear) memset(delayLine, 0, sizeof(float) * kDelayLineLength);
   setParameter(kParamPitchBend, 0.5f);
 }

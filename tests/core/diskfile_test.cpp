@@ -119,6 +119,41 @@ TEST_F(DiskFile, PositionsAndWrites) {
             "Error while accessing file " + (t / "a.z8p") + ".");
 }
 
+// A file open for reading is read ahead in blocks: reads of every size, positions, moves and a
+// refused write all see the file as the caller has read it, across block edges and at the end.
+TEST_F(DiskFile, ReadsAheadWithoutLosingThePlace) {
+  std::string data(200000, '\0');
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 7 + i / 251);
+  t.WriteFile("big.z8a", data);
+  ASSERT_TRUE(file.Get()->OpenRead(Name("big.z8a")));
+  std::string got;
+  uint32_t at = 0;
+  // Small reads, one that crosses a block edge, one larger than a block, small ones again.
+  for (uint32_t size : {1u, 4u, 3u, 65530u, 9u, 70000u, 4u, 1u, 64000u}) {
+    std::string piece(size, '\0');
+    ASSERT_EQ(file.Get()->Read(piece.data(), size), size);
+    EXPECT_EQ(piece, data.substr(at, size)) << "at " << at;
+    at += size;
+    EXPECT_EQ(file.Get()->GetPosition(), at);
+  }
+  file.Get()->SetPosition(65535);
+  char four[4];
+  ASSERT_EQ(file.Get()->Read(four, 4), 4u);
+  EXPECT_EQ(std::string(four, 4), data.substr(65535, 4));
+  EXPECT_EQ(file.Get()->GetPosition(), 65539u);
+  EXPECT_EQ(RaisedText([&] { file.Get()->Write("x", 1); }),
+            "Error while writing file " + (t / "big.z8a") + ".");
+  EXPECT_EQ(file.Get()->GetPosition(), 65539u);
+  ASSERT_EQ(file.Get()->Read(four, 4), 4u);
+  EXPECT_EQ(std::string(four, 4), data.substr(65539, 4));
+  file.Get()->SetPosition(199998);
+  EXPECT_EQ(file.Get()->Read(four, 4), 2u);
+  EXPECT_EQ(std::string(four, 2), data.substr(199998, 2));
+  EXPECT_TRUE(file.Get()->ReadFailed());
+  EXPECT_EQ(file.Get()->GetPosition(), 200000u);
+  EXPECT_EQ(ReadFile(t / "big.z8a"), data);
+}
+
 // A write refused by a file-size limit, and opens of a FIFO and a device: POSIX's own.
 #ifndef _WIN32
 TEST_F(DiskFile, AFailedWriteRaises) {

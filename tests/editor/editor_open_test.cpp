@@ -264,6 +264,36 @@ TEST(EditorFailure, FailingBitmapRefusesOpenAndLeavesOtherInstancesAlone) {
   EXPECT_TRUE(static_cast<Z8Editor*>(healthy->getEditor())->open(FakeWindow()));
 }
 
+// The pixels are drawn at the first open; a drawing that fails there (here: a resource that
+// can no longer be had) refuses that open and every later one with the graphics box, and leaves
+// other instances alone.
+TEST(EditorFailure, BitmapFailingAtOpenRefusesAsAtConstruction) {
+  SetGuiBackend(GuiBackend::kOffscreen);
+  EnsureArtwork();
+  platform::FakeMessageBoxService boxes;
+  auto plugin = std::make_unique<Z8Edit>(&QuietHost);
+  auto* editor = static_cast<Z8Editor*>(plugin->getEditor());
+  ASSERT_FALSE(editor->GraphicsFailed());
+  CBitmap::setResourceBlocked(kBmpWheel, true);
+  EXPECT_FALSE(editor->open(FakeWindow()));
+  CBitmap::setResourceBlocked(kBmpWheel, false);
+  EXPECT_TRUE(editor->GraphicsFailed());
+  EXPECT_FALSE(editor->open(FakeWindow()));
+  int32_t graphicsBoxes = 0;
+  for (const auto& box : boxes.shown) {
+    if (box.title != "OOME! Failed to load graphics!") continue;
+    ++graphicsBoxes;
+    EXPECT_NE(box.text.find(std::to_string(kBmpWheel)), std::string::npos) << box.text;
+  }
+  EXPECT_EQ(graphicsBoxes, 1);
+  EXPECT_EQ(editor->getFrame(), nullptr);
+  EXPECT_EQ(plugin->editorWindow, nullptr);
+  EXPECT_FALSE(plugin->InitFailed());
+
+  auto healthy = std::make_unique<Z8Edit>(&QuietHost);
+  EXPECT_TRUE(static_cast<Z8Editor*>(healthy->getEditor())->open(FakeWindow()));
+}
+
 // A window that cannot be made (no X server there): open answers 0 with nothing left built,
 // and the next open on a working backend succeeds.
 TEST(EditorFailure, FailedOpenUndoesWhatItBuilt) {

@@ -1,25 +1,38 @@
-// Bitmap resources: drawn once and shared, unknown and blocked ids give no image, reference
-// counting frees the object with the last reference, and blits stay inside their source.
+// Bitmap resources: drawn once, on first use, and shared, unknown and blocked ids give no image,
+// reference counting frees the object with the last reference, and blits stay inside their source.
 #include <gtest/gtest.h>
+
+#include <thread>
 
 #include "gui_test_support.h"
 
 using namespace guitest;
 
-TEST(Bitmap, ResourceImageIsDrawnOnceAndShared) {
+// Making bitmaps draws nothing; the first that needs pixels draws them, once, for all of them,
+// even when two threads ask at the same moment.
+TEST(Bitmap, ResourceImageIsDrawnOnFirstUseOnceAndShared) {
   RegisterTestResources();
   int32_t before = CountedDraws();
   CBitmap* a = new CBitmap(kCountedId);
   CBitmap* b = new CBitmap(kCountedId);
-  EXPECT_NE(a->getHandle(), nullptr);
-  EXPECT_EQ(a->getHandle(), b->getHandle());
+  EXPECT_EQ(CountedDraws() - before, 0);
+  EXPECT_TRUE(a->isAvailable());
   EXPECT_EQ(a->getWidth(), 4);
   EXPECT_EQ(a->getHeight(), 4);
-  EXPECT_LE(CountedDraws() - before, 1);
+  void* seen[2] = {};
+  std::thread first([&] { seen[0] = a->getHandle(); });
+  std::thread second([&] { seen[1] = b->getHandle(); });
+  first.join();
+  second.join();
+  EXPECT_NE(seen[0], nullptr);
+  EXPECT_EQ(seen[0], seen[1]);
+  EXPECT_EQ(a->getHandle(), seen[0]);
+  EXPECT_EQ(CountedDraws() - before, 1);
   a->forget();
   b->forget();
   CBitmap c(kCountedId);
-  EXPECT_LE(CountedDraws() - before, 1);
+  EXPECT_EQ(c.getHandle(), seen[0]);
+  EXPECT_EQ(CountedDraws() - before, 1);
 }
 
 TEST(Bitmap, UnknownOrBlockedIdHasNoImage) {

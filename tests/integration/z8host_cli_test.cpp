@@ -137,12 +137,23 @@ TEST(Z8hostCli, RefusesBadArguments) {
       {{"bench", ProbeModulePath(), "--also-env", "=scalar"}, "--also-env needs NAME=VALUE"},
       {{"render", ProbeModulePath(), BinaryPath("missing.mid"), out}, "cannot open"},
       {{"render", ProbeModulePath(), demo, folder.File("no/such/dir/x.wav")}, "cannot write"},
+      {{"startup", ProbeModulePath(), "--instances", "0"}, "--instances needs"},
+      {{"startup", BinaryPath("missing.so")}, "cannot load"},
   };
   for (const auto& c : cases) {
     CliRun run = Z8host(c.args);
     EXPECT_NE(run.status, 0) << run.output;
     EXPECT_TRUE(Contains(run.output, c.message)) << c.message << "\n" << run.output;
   }
+}
+
+// The figures that the startup benchmark reads, each line once.
+TEST(Z8hostCli, StartupPrintsTheTimesAndTheMemory) {
+  CliRun run = Z8host({"startup", ProbeModulePath(), "--instances", "3"});
+  ASSERT_EQ(run.status, 0) << run.output;
+  for (const char* line : {"load: ", "first instance: ", "later instance: ", "(median of 3)\n",
+                           "rss: ", " KiB with 4\n"})
+    EXPECT_TRUE(Contains(run.output, line)) << line << "\n" << run.output;
 }
 
 TEST(Z8hostCli, BenchQuickPrintsEveryScenario) {

@@ -91,7 +91,10 @@ uint32_t ImagePixel(CImage* image, int32_t x, int32_t y) {
   return image->row(y)[x] & 0xFFFFFF;
 }
 
-CImage* ImageFromModuleResource(int32_t resourceId) {
+namespace {
+
+// The bytes of a bitmap resource of the module (mapped with it: nothing is copied), or null.
+const uint8_t* ModuleBitmap(int32_t resourceId, size_t* size) {
   if (resourceId <= 0 || resourceId > 0xFFFF) return nullptr;
   HINSTANCE module = ToolkitModule();
   HRSRC found =
@@ -99,14 +102,33 @@ CImage* ImageFromModuleResource(int32_t resourceId) {
   HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
   const void* data = loaded ? LockResource(loaded) : nullptr;
   if (!data) return nullptr;
-  BmpPixels pixels;
-  if (!DecodeDib(static_cast<const uint8_t*>(data), SizeofResource(module, found), &pixels))
-    return nullptr;
-  auto* image = new (std::nothrow) CWin32Image;
-  if (!image) return nullptr;
-  image->width = pixels.width;
-  image->height = pixels.height;
-  image->memory = std::move(pixels.pixels);
-  image->bits = image->memory.data();
-  return image;
+  *size = SizeofResource(module, found);
+  return static_cast<const uint8_t*>(data);
+}
+
+}  // namespace
+
+bool ModuleResourceSize(int32_t resourceId, int32_t* width, int32_t* height) {
+  size_t size = 0;
+  const uint8_t* data = ModuleBitmap(resourceId, &size);
+  return data && DibSize(data, size, width, height);
+}
+
+CImage* ImageFromModuleResource(int32_t resourceId) {
+  size_t size = 0;
+  const uint8_t* data = ModuleBitmap(resourceId, &size);
+  if (!data) return nullptr;
+  try {
+    BmpPixels pixels;
+    if (!DecodeDib(data, size, &pixels)) return nullptr;
+    auto* image = new (std::nothrow) CWin32Image;
+    if (!image) return nullptr;
+    image->width = pixels.width;
+    image->height = pixels.height;
+    image->memory = std::move(pixels.pixels);
+    image->bits = image->memory.data();
+    return image;
+  } catch (const std::bad_alloc&) {
+    return nullptr;  // no memory for the pixels: the resource has no image
+  }
 }
