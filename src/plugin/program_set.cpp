@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 #include "core/ifile.h"
 #include "core/imemoryfile.h"
@@ -226,6 +227,8 @@ bool Z8::ReadPrograms(TInOut& stream, bool inChunk) {
   if (!ParseProgramSet(stream, inChunk, programs, selBank, selGroup, selNumber, scratch)) {
     return false;
   }
+  // A getChunk on another thread sees the records before or after, not between.
+  std::lock_guard<std::mutex> hold(stateLock);
   ApplyProgramSet(scratch, programs);
   return true;
 }
