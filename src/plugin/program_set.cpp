@@ -217,8 +217,8 @@ void ApplyProgramSet(const Z8ProgramSetScratch& scratch, Z8Program* programs) {
     if (to.values) {
       for (int32_t p = 0; p < kNumStoredParams; ++p) StoreShared(to.values[p], from.values[p]);
     }
-    std::memcpy(to.name, from.name, sizeof to.name);
-    to.voices = from.voices;
+    StoreSharedName(to.name, from.name);
+    StoreShared(to.voices, from.voices);
   }
 }
 

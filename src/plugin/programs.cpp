@@ -75,8 +75,10 @@ void Z8::LoadProgram(int32_t p) {
     for (int32_t i = 0; i < kParamPitchBend; ++i) setParameter(i, LoadShared(record.values[i]));
   }
   setParameter(kParamPitchBend, 0.5f);
-  setParameter(kParamVoices, static_cast<float>(record.voices));
-  editName.Set(record.name);
+  setParameter(kParamVoices, static_cast<float>(LoadShared(record.voices)));
+  char name[sizeof record.name];
+  LoadSharedName(record.name, name);
+  editName.Set(name);
   updateDisplay();
 
   if (editorLink) {
@@ -102,7 +104,9 @@ bool Z8::getProgramNameIndexed(int32_t, int32_t index, char* text) {
   if (index < 0 || index >= kNumPrograms || !programs) {
     text[0] = 0;
   } else {
-    CopyCut(text, programs[index].name, kHostNameLength);
+    char name[sizeof programs[index].name];
+    LoadSharedName(programs[index].name, name);
+    CopyCut(text, name, kHostNameLength);
   }
   return true;
 }
@@ -136,8 +140,10 @@ void Z8::SelectProgramDigit(int32_t digit) {
             StoreShared(record.values[i], ShownValue(i));
           }
         }
-        editName.Get(record.name);
-        record.voices = shownVoices.load();
+        char name[Z8SharedName::kSize];
+        editName.Get(name);
+        StoreSharedName(record.name, name);
+        StoreShared(record.voices, shownVoices.load());
       }
       setProgram(t);
       selBank = recordBank.load();

@@ -194,7 +194,9 @@ class Z8 : public AudioEffectX {
   //   host: the host's other threads and the editor's, never the audio thread;
   //   built: set while the object is built, read-only after;
   //   or how it is shared: atomic, the change queue, stateLock (taken off the audio thread).
-  Z8Program* programs = nullptr;  // built; records: host, under stateLock; values atomic
+  // built; the records are written off the audio thread under stateLock, each value, name and
+  // voice count with atomic access (shared_value.h), as a MIDI program change reads them.
+  Z8Program* programs = nullptr;
   int32_t ccToFunction[kNumControllerFunctions] = {};     // built
   int32_t functionToCc[kNumControllerFunctions] = {};     // built
   int32_t functionTimes64[kNumControllerFunctions] = {};  // built
