@@ -194,6 +194,7 @@ class Z8 : public AudioEffectX {
   //   host: the host's other threads and the editor's, never the audio thread;
   //   built: set while the object is built, read-only after;
   //   or how it is shared: atomic, the change queue, stateLock (taken off the audio thread).
+
   // built; the records are written off the audio thread under stateLock, each value, name and
   // voice count with atomic access (shared_value.h), as a MIDI program change reads them.
   Z8Program* programs = nullptr;
@@ -212,7 +213,7 @@ class Z8 : public AudioEffectX {
   float* exp2Slope = nullptr;            // built
   float* exp2Table = nullptr;            // built
   float* delayLine = nullptr;            // engine
-  float* paramValues = nullptr;          // atomic (what the host reads back); engine: appliedValues
+  float* paramValues = nullptr;          // atomic access (LoadShared): what the host reads back
   float* savedOutL = nullptr;            // audio
   float* savedOutR = nullptr;            // audio
   int32_t numVoices = 1;                 // engine (the host reads shownVoices)

@@ -50,8 +50,8 @@ Sounds PrepareSounds(PluginInstance& p) {
 
 // What the second thread changes: values for the parameters (every one, or those that rewrite
 // sounding voices: the sustain levels, resonance, cutoff and both oscillator pitches), with or
-// without programs, chunks and sample rates among them; with suspends, a suspend and resume
-// takes the place of each sample rate (or of every tenth parameter).
+// without programs, chunks and sample rates among them; with suspends, every other change is a
+// suspend and resume.
 struct Sweep {
   const char* name;
   float values[7];
@@ -77,7 +77,7 @@ void MakeChange(PluginInstance& p, const Sounds& sounds, const Sweep& sweep, int
   const int64_t j = k % kCycle;
   const int64_t group = j / 10;
   const int64_t step = j % 10;
-  if (sweep.suspends && step == 9) {
+  if (sweep.suspends && step % 2 == 1) {
     p.Suspend();
     p.Resume();
   } else if (!sweep.wholeChanges || step < 7) {
@@ -137,8 +137,9 @@ Peak RenderChord(PluginInstance& p, int64_t blocks, Between between) {
 
 class RenderThreadsTest : public ModuleFixture {
  protected:
-  // Both runs start from the first sound.
+  // Both runs start from the first sound, at the first rate (a chunk does not carry it).
   void Start(const Sounds& sounds) {
+    plugin.SetSampleRate(44100.0f);
     plugin.Dispatch(effSetChunk, 1, static_cast<intptr_t>(sounds.chunks[0].size()),
                     const_cast<uint8_t*>(sounds.chunks[0].data()));
     plugin.Resume();
