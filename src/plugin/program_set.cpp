@@ -105,10 +105,10 @@ bool ReadName(TInOut& stream, char* out, uint32_t keep) {
 void WriteProgramSet(TInOut& stream, const Z8Program* records, int32_t count, bool inChunk) {
   stream << kProgramSetVersion << count;
   for (int32_t r = 0; r < count; ++r) {
-    char name[24];
-    std::memcpy(name, records[r].name, sizeof name);
+    char name[sizeof records[r].name];
+    LoadSharedName(records[r].name, name);
     name[kNameKeep] = 0;
-    stream << TStr(name) << records[r].voices << kProgramSetReserved;
+    stream << TStr(name) << LoadShared(records[r].voices) << kProgramSetReserved;
   }
   stream << kNumStoredParams;
   std::vector<int32_t> longs(static_cast<size_t>(count));
@@ -159,9 +159,8 @@ bool ParseProgramSet(TInOut& stream, bool inChunk, const Z8Program* existing, in
     if (from.values) {
       for (int32_t p = 0; p < kNumStoredParams; ++p) to.values[p] = LoadShared(from.values[p]);
     }
-    std::memcpy(to.name, from.name, sizeof to.name);
-    to.name[sizeof to.name - 1] = 0;
-    to.voices = from.voices;
+    LoadSharedName(from.name, to.name);
+    to.voices = LoadShared(from.voices);
   }
 
   for (int32_t r = 0; r < count; ++r) {

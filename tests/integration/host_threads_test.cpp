@@ -1,7 +1,8 @@
 // The built module called by a host on several threads at once, in the ways hosts do: state
-// fetched on two threads while a third restores it, a patch imported and host reads made while
-// the audio thread renders program changes, and the about request of instances without an open
-// editor on many threads. The checks are the results; the sanitizer builds check the rest.
+// fetched on two threads while a third restores it, a patch imported, banks restored and host
+// reads made while the audio thread renders program changes, and the about request of instances
+// without an open editor on many threads. The checks are the results; the sanitizer builds check
+// the rest.
 #include <atomic>
 #include <cstring>
 #include <thread>
@@ -101,14 +102,17 @@ Bytes PatchRecord(uint8_t v) {
 }
 
 // While the audio thread renders a chord with program changes from MIDI, another thread imports
-// patches (which light the MIDI indicator) and reads the program position and names.
-TEST_F(HostThreadsTest, PatchImportAndProgramReadsBesideMidiProgramChanges) {
+// patches (which light the MIDI indicator), restores banks and reads the program position and
+// names.
+TEST_F(HostThreadsTest, PatchImportRestoreAndProgramReadsBesideMidiProgramChanges) {
   ASSERT_TRUE(Load());
+  const Bytes bank = Chunk(plugin, false);
+  ASSERT_FALSE(bank.empty());
   plugin.Resume();
   std::atomic<bool> done{false};
+  std::vector<float> left(128), right(128);
+  float* outputs[] = {left.data(), right.data()};
   std::thread render([&] {
-    std::vector<float> left(128), right(128);
-    float* outputs[] = {left.data(), right.data()};
     for (int32_t b = 0; b < 1500; ++b) {
       std::vector<BlockEvent> events = {{0, 0xC0, static_cast<uint8_t>(b % 128), 0}};
       if (b % 50 == 0) events.push_back({4, 0x90, 60, 100});
@@ -121,6 +125,7 @@ TEST_F(HostThreadsTest, PatchImportAndProgramReadsBesideMidiProgramChanges) {
   int32_t reads = 0;
   while (!done.load()) {
     plugin.Dispatch(effVendorSpecific, 0, static_cast<intptr_t>(patch.size()), patch.data());
+    if (reads % 16 == 0) Restore(plugin, bank, false);
     const int32_t program = plugin.Program();
     EXPECT_GE(program, 0);
     EXPECT_LT(program, 512);
@@ -130,10 +135,11 @@ TEST_F(HostThreadsTest, PatchImportAndProgramReadsBesideMidiProgramChanges) {
   }
   render.join();
   EXPECT_GT(reads, 0);
-  // Once the threads are done, the position and the name are those of the last program change.
-  const int32_t last = plugin.Program();
-  EXPECT_EQ(last % 128, 1499 % 128);
-  EXPECT_EQ(plugin.ProgramName(), plugin.ProgramNameIndexed(last));
+  // A program change from MIDI then leaves the position and the name of its program.
+  const auto next = static_cast<uint8_t>((plugin.Program() + 1) % 128);
+  plugin.ProcessBlock({{0, 0xC0, next, 0}}, 128, outputs);
+  EXPECT_EQ(plugin.Program() % 128, next);
+  EXPECT_EQ(plugin.ProgramName(), plugin.ProgramNameIndexed(plugin.Program()));
   plugin.Suspend();
 }
 
