@@ -7,7 +7,7 @@
 
 #include "platform/message_box.h"
 
-TMessage* gPendingError = nullptr;
+std::atomic<TMessage*> gPendingError{nullptr};
 thread_local constinit int32_t gCleanupDepth [[gnu::tls_model("initial-exec")]] = 0;
 TMessage gTitleMessage("Zel-88");
 TMessage gRangeMessage("The value of '$1' must be between $2 and $3.");
@@ -110,8 +110,9 @@ MessageAnswer Message(TMessage* text, MessageKind kind) {
 }
 
 MessageAnswer ShowPendingError(TMessage* title) {
-  if (!gPendingError) return kAnswerOk;
-  return ShowMessage(gPendingError, title, kMessageWarning);
+  TMessage* pending = gPendingError.load();
+  if (!pending) return kAnswerOk;
+  return ShowMessage(pending, title, kMessageWarning);
 }
 
 MessageAnswer ShowMessageBox(TStr text, TStr title, MessageKind kind) {

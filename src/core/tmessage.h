@@ -2,6 +2,7 @@
 // exception type), the out-of-memory path and the message boxes.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <new>
@@ -31,7 +32,8 @@ class TCoreError : public std::exception {
   const char* what() const noexcept override { return "core error"; }
 };
 
-extern TMessage* gPendingError;
+// The error last raised, in the whole process: any thread of any instance may record one.
+extern std::atomic<TMessage*> gPendingError;
 // Guarded frees under way on the calling thread: the guard keeps the error that is unwinding
 // this thread's stack, so one thread's clean-up never stops another thread's errors from being
 // recorded. Static TLS: no thread's first use allocates or takes the loader's lock.

@@ -45,8 +45,8 @@ void Z8Editor::RecordChanged(CDrawContext* context) {
   ClearNumberButtonsNow();
   if (IsOn(controls[kTagRecord])) {
     plugin->SetUiFlags(kUiRecordMode);
-    plugin->recordBank = plugin->selBank;
-    plugin->recordGroup = plugin->selGroup;
+    plugin->recordBank = plugin->selBank.load();
+    plugin->recordGroup = plugin->selGroup.load();
   } else {
     plugin->ClearUiFlagBits(kUiRecordMode);
   }

@@ -1,10 +1,12 @@
 // The host chunk: the plug-in's whole state for one program (isPreset) or with the whole bank.
-// The chunk is built in the plug-in's memory file, whose block the host keeps until the next
-// getChunk; a chunk is read through a memory file of its own, so that reading never touches
-// that block's owner. A chunk is parsed whole before anything of it is applied.
+// Each call builds and reads its chunk in a memory file of its own, so host threads may ask at
+// once; the block handed to the host is the calling thread's copy, kept until that thread's
+// next getChunk. A chunk is parsed whole before anything of it is applied, and applied and
+// built under the state lock, so a getChunk sees a restore whole or not at all.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 #include "core/ifilename.h"
 #include "core/imemoryfile.h"
@@ -95,34 +97,38 @@ int32_t Z8::getChunk(void** data, bool isPreset) {
   if (!data) return 0;
   *data = nullptr;
   try {
-    if (!memoryFile || !chunkName || !paramValues || !programs || !engine) return 0;
-    memoryFile->Close();
-    memoryFile->ClearFailures();
-    if (!memoryFile->OpenWrite(chunkName)) return 0;
-    TInOut& s = *memoryFile;
-    WriteFileHeader(s);
-    s << getParameter(kParamMasterTune) << getParameter(kParamVolume) << 0.0f
-      << getParameter(kParamVoices) << curProgram;
-    float values[kChunkValues];
-    for (int32_t i = 0; i < kChunkValues; ++i) values[i] = ShownValue(i);
-    s.WriteFloats(values, kChunkValues);
-    char name[32] = {};
-    getProgramName(name);
-    s << TStr(name);
-    if (!isPreset) WritePrograms(s, chunkName, 0, kNumPrograms, true);
-    s << static_cast<int32_t>(HasUiFlags(kUiEnlarged) ? 1 : 0);
-    float tuning[kTuningClasses];
-    for (int32_t i = 0; i < kTuningClasses; ++i) tuning[i] = ShownTuning(i);
-    s.WriteFloats(tuning, kTuningClasses);
+    if (!paramValues || !programs || !engine) return 0;
+    EPtr<IFileName> name;
+    EPtr<IMemoryFile> writer;
+    if (!writer->OpenWrite(name.Get())) return 0;
+    TInOut& s = *writer.Get();
+    {
+      // A chunk restored on another thread is seen whole or not at all.
+      std::lock_guard<std::mutex> hold(stateLock);
+      WriteFileHeader(s);
+      s << getParameter(kParamMasterTune) << getParameter(kParamVolume) << 0.0f
+        << getParameter(kParamVoices) << curProgram.load();
+      float values[kChunkValues];
+      for (int32_t i = 0; i < kChunkValues; ++i) values[i] = ShownValue(i);
+      s.WriteFloats(values, kChunkValues);
+      char programName[32] = {};
+      getProgramName(programName);
+      s << TStr(programName);
+      if (!isPreset) WritePrograms(s, name.Get(), 0, kNumPrograms, true);
+      s << static_cast<int32_t>(HasUiFlags(kUiEnlarged) ? 1 : 0);
+      float tuning[kTuningClasses];
+      for (int32_t i = 0; i < kTuningClasses; ++i) tuning[i] = ShownTuning(i);
+      s.WriteFloats(tuning, kTuningClasses);
+    }
     void* block = nullptr;
     uint32_t size = 0;
-    if (s.WriteFailed() || !memoryFile->GetFileName()->GetMemory(block, size) || !block ||
+    if (s.WriteFailed() || !writer->GetFileName()->GetMemory(block, size) || !block ||
         size > static_cast<uint32_t>(INT32_MAX)) {
-      memoryFile->Close();
       return 0;
     }
-    *data = block;
-    return static_cast<int32_t>(size);
+    // The host keeps this thread's copy until this thread asks again.
+    *data = chunkStore.Keep(block, size);
+    return *data ? static_cast<int32_t>(size) : 0;
   } catch (...) {
     *data = nullptr;
     return 0;
@@ -149,8 +155,9 @@ int32_t Z8::setChunk(void* data, int32_t byteSize, bool isPreset) {
       return 0;
     }
 
-    // One change for the audio thread. Values that aren't numbers are skipped: the current
-    // value stays.
+    // One change for the audio thread and for a getChunk on another thread. Values that
+    // aren't numbers are skipped: the current value stays.
+    std::lock_guard<std::mutex> hold(stateLock);
     Z8WholeChange change(*this);
     if (std::isfinite(c.masterTune)) setParameter(kParamMasterTune, c.masterTune);
     if (std::isfinite(c.volume)) setParameter(kParamVolume, c.volume);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 #include "core/ifile.h"
 #include "core/imemoryfile.h"
@@ -104,10 +105,10 @@ bool ReadName(TInOut& stream, char* out, uint32_t keep) {
 void WriteProgramSet(TInOut& stream, const Z8Program* records, int32_t count, bool inChunk) {
   stream << kProgramSetVersion << count;
   for (int32_t r = 0; r < count; ++r) {
-    char name[24];
-    std::memcpy(name, records[r].name, sizeof name);
+    char name[sizeof records[r].name];
+    LoadSharedName(records[r].name, name);
     name[kNameKeep] = 0;
-    stream << TStr(name) << records[r].voices << kProgramSetReserved;
+    stream << TStr(name) << LoadShared(records[r].voices) << kProgramSetReserved;
   }
   stream << kNumStoredParams;
   std::vector<int32_t> longs(static_cast<size_t>(count));
@@ -158,9 +159,8 @@ bool ParseProgramSet(TInOut& stream, bool inChunk, const Z8Program* existing, in
     if (from.values) {
       for (int32_t p = 0; p < kNumStoredParams; ++p) to.values[p] = LoadShared(from.values[p]);
     }
-    std::memcpy(to.name, from.name, sizeof to.name);
-    to.name[sizeof to.name - 1] = 0;
-    to.voices = from.voices;
+    LoadSharedName(from.name, to.name);
+    to.voices = LoadShared(from.voices);
   }
 
   for (int32_t r = 0; r < count; ++r) {
@@ -216,8 +216,8 @@ void ApplyProgramSet(const Z8ProgramSetScratch& scratch, Z8Program* programs) {
     if (to.values) {
       for (int32_t p = 0; p < kNumStoredParams; ++p) StoreShared(to.values[p], from.values[p]);
     }
-    std::memcpy(to.name, from.name, sizeof to.name);
-    to.voices = from.voices;
+    StoreSharedName(to.name, from.name);
+    StoreShared(to.voices, from.voices);
   }
 }
 
@@ -226,6 +226,8 @@ bool Z8::ReadPrograms(TInOut& stream, bool inChunk) {
   if (!ParseProgramSet(stream, inChunk, programs, selBank, selGroup, selNumber, scratch)) {
     return false;
   }
+  // A getChunk on another thread sees the records before or after, not between.
+  std::lock_guard<std::mutex> hold(stateLock);
   ApplyProgramSet(scratch, programs);
   return true;
 }

@@ -3,6 +3,7 @@
 // digits, and the MIDI sent when a program is selected.
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 #include "plugin/shared_value.h"
 #include "plugin/whole_change.h"
@@ -74,9 +75,10 @@ void Z8::LoadProgram(int32_t p) {
     for (int32_t i = 0; i < kParamPitchBend; ++i) setParameter(i, LoadShared(record.values[i]));
   }
   setParameter(kParamPitchBend, 0.5f);
-  setParameter(kParamVoices, static_cast<float>(record.voices));
-  std::memcpy(editName, record.name, sizeof editName);
-  editName[sizeof editName - 1] = 0;
+  setParameter(kParamVoices, static_cast<float>(LoadShared(record.voices)));
+  char name[sizeof record.name];
+  LoadSharedName(record.name, name);
+  editName.Set(name);
   updateDisplay();
 
   if (editorLink) {
@@ -102,18 +104,20 @@ bool Z8::getProgramNameIndexed(int32_t, int32_t index, char* text) {
   if (index < 0 || index >= kNumPrograms || !programs) {
     text[0] = 0;
   } else {
-    CopyCut(text, programs[index].name, kHostNameLength);
+    char name[sizeof programs[index].name];
+    LoadSharedName(programs[index].name, name);
+    CopyCut(text, name, kHostNameLength);
   }
   return true;
 }
 
 void Z8::setProgramName(char* name) {
-  CopyCut(editName, name, kHostNameLength);
+  editName.Set(name, kHostNameLength);
   if (editorLink) editorLink->ParameterChanged(kTagProgramName, 0.0f);
 }
 
 void Z8::getProgramName(char* name) {
-  if (name) CopyCut(name, editName, kHostNameLength);
+  if (name) editName.Get(name, kHostNameLength);
 }
 
 void Z8::SelectProgramDigit(int32_t digit) {
@@ -127,16 +131,23 @@ void Z8::SelectProgramDigit(int32_t digit) {
       ClearUiFlagBits(kUiRecordMode | kUiProgramEdited);
       selNumber = d;
       const int32_t t = recordBank * 64 + recordGroup * 8 + d;
-      Z8Program& record = programs[t];
-      if (record.values) {
-        for (int32_t i = 0; i < kNumStoredParams; ++i) StoreShared(record.values[i], ShownValue(i));
+      {
+        // A getChunk on another thread sees the record before or after the store.
+        std::lock_guard<std::mutex> hold(stateLock);
+        Z8Program& record = programs[t];
+        if (record.values) {
+          for (int32_t i = 0; i < kNumStoredParams; ++i) {
+            StoreShared(record.values[i], ShownValue(i));
+          }
+        }
+        char name[Z8SharedName::kSize];
+        editName.Get(name);
+        StoreSharedName(record.name, name);
+        StoreShared(record.voices, shownVoices.load());
       }
-      std::memcpy(record.name, editName, sizeof record.name);
-      record.name[sizeof record.name - 1] = 0;
-      record.voices = shownVoices.load();
       setProgram(t);
-      selBank = recordBank;
-      selGroup = recordGroup;
+      selBank = recordBank.load();
+      selGroup = recordGroup.load();
     }
     if (editorLink) editorLink->ParameterChanged(kTagProgramNumber, 0.0f);
     return;

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "core/ifilename.h"
-#include "core/imemoryfile.h"
 #include "core/registry.h"
 #include "core/tmessage.h"
 #include "plugin/controller_map.h"
@@ -57,7 +56,7 @@ Z8Program::~Z8Program() {
 
 Z8::Z8(audioMasterCallback audioMaster) : AudioEffectX(audioMaster, kNumPrograms, kNumHostParams) {
   ClearUiFlags();
-  editName[0] = 0;
+  editName.Set("");
   sampleRate = getSampleRate();
 
   setNumInputs(1);
@@ -87,15 +86,12 @@ Z8::Z8(audioMasterCallback audioMaster) : AudioEffectX(audioMaster, kNumPrograms
     if (!savedOutR) ShowOutOfMemory();
     paramValues = NewArray<float>(kNumParamValues);
     programs = NewArray<Z8Program>(kNumPrograms);
-    memoryFile = ToMemoryFile(NewMemoryFile());
-    chunkName = ToFileName(NewFileName());
   } catch (...) {
     initFailed = true;
     return;
   }
   if (!exp2Table || !exp2Slope || !delayLine || !engineBlock || !voiceBank || !voiceTable ||
-      !paramValues || !programs || !savedOutL || !savedOutR || !lastFolder || !memoryFile ||
-      !chunkName) {
+      !paramValues || !programs || !savedOutL || !savedOutR || !lastFolder) {
     initFailed = true;
     return;
   }
@@ -167,8 +163,6 @@ Z8::~Z8() {
   editorWindow = nullptr;
   engine = nullptr;
   DestroyCoreObject(lastFolder);
-  DestroyCoreObject(memoryFile);
-  DestroyCoreObject(chunkName);
   delete[] savedOutL;
   savedOutL = nullptr;
   delete[] savedOutR;

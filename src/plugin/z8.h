@@ -6,7 +6,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
+#include "plugin/chunk_store.h"
+#include "plugin/shared_name.h"
 #include "plugin/z8editor_link.h"
 #include "plugin/z8program.h"
 #include "plugin/z8ui_flags.h"
@@ -16,7 +19,6 @@
 #include "synth/z8engine_state.h"
 #include "vst/audioeffect.h"
 
-class IMemoryFile;
 class IFileName;
 class TInOut;
 
@@ -80,6 +82,9 @@ class Z8 : public AudioEffectX {
   void setSampleRate(float rate) override;
   void suspend() override;
   void resume() override;
+  // The engine's side of a suspend: every voice silent, the delay line zeroed, the pitch wheel
+  // centred; when the host has stopped, the editor's queued notes and MIDI are dropped too.
+  void SuspendEngine(bool hostStopped);
 
   // --- Host overrides: programs and chunks ---
   void setProgram(int32_t program) override;
@@ -182,81 +187,100 @@ class Z8 : public AudioEffectX {
   float SampleRate() const { return sampleRate; }
 
   // --- Members, in declaration order ---
+  // Beside each member, who owns it:
+  //   engine: the thread that holds the engine (Z8EngineAccess): the audio thread in its render
+  //     call; another thread only while the host does not render;
+  //   audio: the audio thread (the host's processEvents and render calls);
+  //   host: the host's other threads and the editor's, never the audio thread;
+  //   built: set while the object is built, read-only after;
+  //   or how it is shared: atomic, the change queue, stateLock (taken off the audio thread).
+
+  // built; the records are written off the audio thread under stateLock, each value, name and
+  // voice count with atomic access (shared_value.h), as a MIDI program change reads them.
   Z8Program* programs = nullptr;
-  int32_t ccToFunction[kNumControllerFunctions] = {};
-  int32_t functionToCc[kNumControllerFunctions] = {};
-  int32_t functionTimes64[kNumControllerFunctions] = {};
-  int32_t vstToParam[kNumHostParams] = {};
-  int32_t paramToVst[kNumHostParams] = {};
-  int32_t paramTimes64[kNumHostParams] = {};
-  IMemoryFile* memoryFile = nullptr;
-  IFileName* chunkName = nullptr;
-  IFileName* lastFolder = nullptr;
-  Z8EngineState* engineBlock = nullptr;
-  Z8Voice** voiceTable = nullptr;
-  Z8EngineState* engine = nullptr;
-  Z8VoiceBank* voiceBank = nullptr;      // the sounding voices' state while the voices are stepped
-  const Z8BankStep* bankStep = nullptr;  // the bank's step; null: Z8RenderVoice on each record
-  float* exp2Slope = nullptr;
-  float* exp2Table = nullptr;
-  float* delayLine = nullptr;
-  bool delayLineClear = false;  // construction only: the line is known to hold zeros
-  float* paramValues = nullptr;
-  float* savedOutL = nullptr;
-  float* savedOutR = nullptr;
-  int32_t numVoices = 1;
-  int32_t eventIndex = 0;
-  int32_t nextEventFrame = kNoEventFrame;
-  int32_t midiLedCountdown = 0;
-  int32_t selBank = 0, selGroup = 0, selNumber = 0;
-  int32_t recordBank = 0, recordGroup = 0;
-  int32_t midiBank = 0;
+  int32_t ccToFunction[kNumControllerFunctions] = {};     // built
+  int32_t functionToCc[kNumControllerFunctions] = {};     // built
+  int32_t functionTimes64[kNumControllerFunctions] = {};  // built
+  int32_t vstToParam[kNumHostParams] = {};                // built
+  int32_t paramToVst[kNumHostParams] = {};                // built
+  int32_t paramTimes64[kNumHostParams] = {};              // built
+  IFileName* lastFolder = nullptr;                        // host (the dialogs)
+  Z8EngineState* engineBlock = nullptr;                   // built
+  Z8Voice** voiceTable = nullptr;                         // built; the records: engine
+  Z8EngineState* engine = nullptr;                        // built; the block: engine
+  Z8VoiceBank* voiceBank = nullptr;  // engine: the sounding voices' state while they are stepped
+  const Z8BankStep* bankStep = nullptr;  // engine: the bank's step; null: Z8RenderVoice per record
+  float* exp2Slope = nullptr;            // built
+  float* exp2Table = nullptr;            // built
+  float* delayLine = nullptr;            // engine
+  bool delayLineClear = false;  // built: construction only, the line is known to hold zeros
+  float* paramValues = nullptr;          // atomic access (LoadShared): what the host reads back
+  float* savedOutL = nullptr;            // audio
+  float* savedOutR = nullptr;            // audio
+  int32_t numVoices = 1;                 // engine (the host reads shownVoices)
+  int32_t eventIndex = 0;                // audio
+  int32_t nextEventFrame = kNoEventFrame;  // audio
+  int32_t midiLedCountdown = 0;            // audio; other threads ask through midiLightAsked
+  std::atomic<bool> midiLightAsked{false};
+  // The program position: written by every program selection, on any thread.
+  std::atomic<int32_t> selBank{0}, selGroup{0}, selNumber{0};
+  std::atomic<int32_t> recordBank{0}, recordGroup{0};
+  std::atomic<int32_t> midiBank{0};
   std::atomic<uint32_t> uiFlags{0};
-  char editName[24] = {};
-  void* editorWindow = nullptr;
-  VstEvents* midiInEvents = nullptr;
-  VstTimeInfo* timeInfo = nullptr;
-  float lastTempo = 0.0f;
-  int32_t resizeAllowed = 1;
-  int32_t sustainPedal = 0;
-  int32_t midiOutCount = 0;
+  Z8SharedName editName;              // atomic words: any thread
+  void* editorWindow = nullptr;       // host (the editor's open and close)
+  VstEvents* midiInEvents = nullptr;  // audio
+  VstTimeInfo* timeInfo = nullptr;    // audio
+  float lastTempo = 0.0f;             // engine
+  std::atomic<int32_t> resizeAllowed{1};
+  int32_t sustainPedal = 0;  // engine
+  int32_t midiOutCount = 0;  // engine
   struct {
     int32_t numEvents;
     intptr_t reserved;
     VstEvent* events[kMidiOutCapacity];
-  } midiOutEvents = {};
-  VstMidiEvent midiOutRecords[kMidiOutCapacity] = {};
+  } midiOutEvents = {};                                // engine
+  VstMidiEvent midiOutRecords[kMidiOutCapacity] = {};  // engine
+  // The voice ring: engine.
   int32_t ringNext[kMaxVoices] = {}, ringPrev[kMaxVoices] = {}, voiceNote[kMaxVoices] = {};
   int32_t voiceSustained[kMaxVoices] = {}, voiceSostenuto[kMaxVoices] = {};
   int32_t voiceKeyUp[kMaxVoices] = {};  // the key of the voice's note has been let go
   int32_t freeTail = 0, ringHead = 0, lastUnisonNote = 0;
 
-  // Messages from the user-interface thread to the audio thread.
+  // Messages from the user-interface thread to the audio thread: the editor pushes, the engine's
+  // holder pops.
   SpscQueue<Z8MidiMessage, 256> uiNoteQueue;     // notes of the on-screen keyboard
   SpscQueue<Z8MidiMessage, 256> uiMidiOutQueue;  // outgoing MIDI made by the editor
 
   // Changes made on other threads while the host renders, and what the host reads back of
   // them at once: the voice count and the tuning (the values are paramValues).
-  Z8DeferredChanges deferred;
+  Z8DeferredChanges deferred;  // the change queue: any thread records, the engine takes
   std::atomic<int32_t> shownVoices{1};
   // How often the shown voice count changed, and how many of those changes the engine took:
   // a count that changed and came back before the engine saw it still ended the held notes.
   std::atomic<uint32_t> voiceCountChanges{0};
-  uint32_t engineVoiceCountChanges = 0;
-  float shownTuning[12] = {};
-  // The values the engine was last given (a new sample rate converts them again).
+  uint32_t engineVoiceCountChanges = 0;  // engine
+  float shownTuning[12] = {};            // atomic access (LoadShared)
+  // The values the engine was last given (a new sample rate converts them again): engine.
   float appliedValues[kNumParamValues] = {};
   // The sequence number of the latest change of each slot that the engine has (applied from
   // the record, or made on the audio thread itself, by MIDI), so that an older snapshot does
-  // not undo it.
+  // not undo it: engine.
   uint64_t engineSequence[kNumChangeSlots] = {};
-  bool applyingDeferred = false;
+  bool applyingDeferred = false;  // engine
   // The thread making a whole change (its parameter calls are handed over as one snapshot).
   std::atomic<uintptr_t> wholeChangeThread{0};
+  // Who holds the engine (kEngineRendering, kEngineTaken), and which thread took it.
+  std::atomic<uint32_t> engineUse{0};
+  std::atomic<uintptr_t> engineTaker{0};
+  // Taken by whatever writes or reads the state as a whole off the audio thread: a chunk built
+  // or restored, the records written by a file or the store.
+  std::mutex stateLock;
+  Z8ChunkStore chunkStore;  // its own lock: the block each thread's getChunk answered
 
  protected:
-  Z8EditorLink* editorLink = nullptr;
-  bool initFailed = false;
+  Z8EditorLink* editorLink = nullptr;  // built
+  bool initFailed = false;             // built
 };
 
 // The object that the module entry creates: a Z8 that also creates the editor and forwards every

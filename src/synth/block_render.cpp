@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "plugin/z8.h"
+#include "synth/engine_access.h"
 #include "synth/render_scope.h"
 #include "synth/voice_step.h"
 
@@ -540,7 +541,9 @@ void RenderBlock(Z8& z, float** inputs, float** outputs, int32_t sampleFrames) {
   const float* in = inputs != nullptr ? inputs[0] : nullptr;
   float* outL = outputs != nullptr ? outputs[0] : nullptr;
   float* outR = outputs != nullptr ? outputs[1] : nullptr;
-  if (z.engine == nullptr || z.delayLine == nullptr) {
+  const Z8RenderHold hold(z);
+  if (!hold.Held() || z.engine == nullptr || z.delayLine == nullptr) {
+    ForgetEventList(z);
     if (!kAccumulate) {
       for (int32_t i = 0; i < frames; ++i) {
         if (outL) outL[i] = 0.0f;
@@ -585,7 +588,10 @@ void RenderBlock(Z8& z, float** inputs, float** outputs, int32_t sampleFrames) {
     }
   }
 
-  // MIDI indicator.
+  // MIDI indicator, also when another thread lit it.
+  if (z.midiLightAsked.load(std::memory_order_relaxed) && z.midiLightAsked.exchange(false)) {
+    z.StartMidiLight();
+  }
   if (z.midiLedCountdown > 0) {
     z.midiLedCountdown -= frames;
     if (z.midiLedCountdown <= 0 && z.EditorLink() != nullptr) z.EditorLink()->SetMidiLed(false);
@@ -630,6 +636,11 @@ void Z8::process(float** inputs, float** outputs, int32_t sampleFrames) {
 }
 
 void Z8::StartMidiLight() {
+  if (!Z8InRenderCall()) {
+    // The countdown is the audio thread's: it starts it at its next block.
+    midiLightAsked.store(true);
+    return;
+  }
   if (engine != nullptr && engine->secondsPerSample > 0.0f) {
     const double frames = 0.15 * sampleRate;
     midiLedCountdown = frames > 0.0 && frames < 2.0e9 ? static_cast<int32_t>(frames) : 0;

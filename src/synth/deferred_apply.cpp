@@ -32,14 +32,18 @@ void ApplySlot(Z8& z, const Z8DueChange& change) {
     z.ApplyVoiceCount(z.shownVoices.load(), z.voiceCountChanges.load());
   } else if (slot < kChangeSlotRate) {
     z.ApplyNoteClassTuning(slot - kChangeSlotTuning, z.ShownTuning(slot - kChangeSlotTuning));
-  } else {
+  } else if (slot == kChangeSlotRate) {
     z.ApplySampleRate(z.deferred.PendingRate());
+  } else {
+    z.SuspendEngine(true);
   }
 }
 
 }  // namespace
 
 bool Z8::DefersChanges() const {
+  // While the host renders; a change that finds the engine held by a render call the host
+  // makes while suspended is handed over too (Z8EngineAccess).
   return AudioIsActive() && !Z8InRenderCall();
 }
 
@@ -69,9 +73,10 @@ void Z8::ApplyDeferredChanges() {
     const int32_t slot = due[i].slot;
     if (slot == kDueSnapshot) {
       ApplySnapshot(*this, *snapshot);
-    } else if (snapshot == nullptr || slot == kChangeSlotRate ||
+    } else if (snapshot == nullptr || slot >= kChangeSlotRate ||
                due[i].sequence > snapshot->sequence) {
-      // An older change of anything but the rate is part of the snapshot already.
+      // An older change of a value is part of the snapshot already; the rate and a suspend
+      // are not.
       ApplySlot(*this, due[i]);
     }
   }

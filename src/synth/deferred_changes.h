@@ -2,10 +2,10 @@
 // which order, for the audio thread to apply at the start of its next block. Nothing here
 // allocates, locks or waits.
 //
-// Each change has a slot (a parameter, a pitch class's tuning, the sample rate). Recording a
-// change stamps its slot with the next number of one running sequence and marks it dirty; the
-// value itself is what the plug-in shows at once (its parameter values, voice count, tuning),
-// so a burst of changes to one slot leaves its latest value and nothing can overflow. The
+// Each change has a slot (a parameter, a pitch class's tuning, the sample rate, a suspend).
+// Recording a change stamps its slot with the next number of one running sequence and marks it
+// dirty; the value itself is what the plug-in shows at once (its parameter values, voice count,
+// tuning), so a burst of changes to one slot leaves its latest value and nothing can overflow. The
 // sample rate is kept here, as the plug-in shows none. A whole change (a program, a chunk) is
 // one snapshot of every value, taken when it is complete and handed over through a triple
 // buffer, so the audio thread sees all of it or none of it; a newer snapshot replaces one not
@@ -22,7 +22,8 @@ static_assert(std::atomic<uint64_t>::is_always_lock_free &&
 constexpr int32_t kNumChangeParams = 69;                 // parameters 0..68 (68 = the voice count)
 constexpr int32_t kChangeSlotTuning = kNumChangeParams;  // 12 pitch classes from C
 constexpr int32_t kChangeSlotRate = kChangeSlotTuning + 12;
-constexpr int32_t kNumChangeSlots = kChangeSlotRate + 1;
+constexpr int32_t kChangeSlotSuspend = kChangeSlotRate + 1;  // the host suspended
+constexpr int32_t kNumChangeSlots = kChangeSlotSuspend + 1;
 
 // Everything a whole change sets, as the plug-in showed it when the change was complete.
 struct Z8StateSnapshot {

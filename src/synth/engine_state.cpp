@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "plugin/z8.h"
+#include "synth/engine_access.h"
 #include "synth/param_model.h"
 #include "synth/param_table.h"
 
@@ -86,7 +87,8 @@ float Z8::Exp2Lookup(float x) const {
 
 void Z8::setSampleRate(float rate) {
   if (!IsUsableRate(rate) || !engine || !paramValues) return;
-  if (DefersChanges()) {
+  const Z8EngineAccess access(*this);
+  if (!access.Granted()) {
     deferred.RecordRate(rate);
     return;
   }
@@ -106,12 +108,26 @@ void Z8::ApplySampleRate(float rate) {
 
 void Z8::suspend() {
   if (!engine || !delayLine) return;
+  const Z8EngineAccess access(*this);
+  if (!access.Granted()) {
+    // The host suspends on another thread while it renders: the voices are reset by the audio
+    // thread, between two of its blocks, never halfway through one.
+    deferred.Record(kChangeSlotSuspend);
+    return;
+  }
   // What the host changed while it rendered reaches the engine before it stops.
   ApplyDeferredChanges();
-  if (!AudioIsActive()) {
-    // The host has stopped rendering: outgoing MIDI that the editor made is dropped with the
-    // rest of the block's queue, not sent after the next resume.
+  SuspendEngine(!AudioIsActive());
+}
+
+void Z8::SuspendEngine(bool hostStopped) {
+  if (!engine || !delayLine) return;
+  if (hostStopped) {
+    // The notes and outgoing MIDI that the editor made are dropped with the rest of the
+    // block's queue, not played or sent after the next resume.
     Z8MidiMessage dropped;
+    while (uiNoteQueue.Pop(dropped)) {
+    }
     while (uiMidiOutQueue.Pop(dropped)) {
     }
   }

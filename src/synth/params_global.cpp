@@ -7,6 +7,7 @@
 
 #include "plugin/shared_value.h"
 #include "plugin/whole_change.h"
+#include "synth/engine_access.h"
 #include "synth/param_model.h"
 #include "synth/param_table.h"
 
@@ -157,7 +158,8 @@ void Z8::SetNoteClassTuning(int32_t pitchClass, float semitones) {
     return;
   }
   StoreShared(shownTuning[pitchClass], semitones);
-  if (DefersChanges()) {
+  const Z8EngineAccess access(*this);
+  if (!access.Granted()) {
     if (!Z8WholeChange::Open(*this)) deferred.Record(kChangeSlotTuning + pitchClass);
     return;
   }

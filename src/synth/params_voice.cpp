@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "plugin/whole_change.h"
+#include "synth/engine_access.h"
 #include "synth/param_model.h"
 #include "synth/param_table.h"
 #include "synth/render_scope.h"
@@ -162,12 +163,12 @@ void Z8::setParameter(int32_t index, float value) {
     } else if (index == kParamMasterTune || index == kParamVolume) {
       z8model::SetGlobalValueInPrograms(*this, index, z8model::ConvertedValue(v));
     }
-    const bool audioThread = Z8InRenderCall();
-    if (!audioThread && AudioIsActive()) {
+    const Z8EngineAccess access(*this);
+    if (!access.Granted()) {
       // The engine belongs to the audio thread now; it takes the change at its next block.
       if (!Z8WholeChange::Open(*this)) deferred.Record(index);
     } else {
-      if (audioThread) engineSequence[index] = deferred.NextSequence();
+      if (Z8InRenderCall()) engineSequence[index] = deferred.NextSequence();
       ApplyParameter(index, v);
       if (index == kParamVoices) engineVoiceCountChanges = voiceCountChanges.load();
     }

@@ -101,7 +101,7 @@ class AudioEffect {
   int32_t blockSize = 1024;
   int32_t numPrograms = 0;
   int32_t numParams = 0;
-  int32_t curProgram = 0;
+  std::atomic<int32_t> curProgram{0};  // a program change may come from any thread
   AEffect cEffect;
   std::atomic<bool> audioActive{false};
 

@@ -35,7 +35,7 @@ std::string RaisedText(F&& statement) {
   try {
     statement();
   } catch (const TCoreError&) {
-    return gPendingError ? gPendingError->GetText().GetPtr() : "(none)";
+    return gPendingError ? gPendingError.load()->GetText().GetPtr() : "(none)";
   }
   return "(nothing raised)";
 }

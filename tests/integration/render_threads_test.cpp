@@ -1,7 +1,8 @@
 // The built module with a host's two threads: a held chord renders, with controllers and the
 // pitch wheel beside it, while another thread moves every parameter (in and out of range),
-// selects programs, loads chunks and changes the sample rate. The output stays within what the
-// same changes give between blocks on the render thread, and every sample is finite.
+// selects programs, loads chunks, changes the sample rate, or suspends and resumes. The output
+// stays within what the same changes give between blocks on the render thread, and every sample is
+// finite.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -49,17 +50,21 @@ Sounds PrepareSounds(PluginInstance& p) {
 
 // What the second thread changes: values for the parameters (every one, or those that rewrite
 // sounding voices: the sustain levels, resonance, cutoff and both oscillator pitches), with or
-// without programs, chunks and sample rates among them.
+// without programs, chunks and sample rates among them; with suspends, every other change is a
+// suspend and resume.
 struct Sweep {
   const char* name;
   float values[7];
   bool voiceParamsOnly;
   bool wholeChanges;
+  bool suspends;
 };
 constexpr Sweep kSweeps[] = {
-    {"in_range", {0.0f, 0.31f, 0.9f, 1.0f, 0.05f, 0.5f, 0.77f}, false, true},
-    {"out_of_range", {0.0f, 0.31f, -2.0f, 1.0f, 5.0f, 1.0e6f, 0.77f}, false, true},
-    {"voice_params", {0.0f, 0.31f, 0.9f, 1.0f, 0.05f, 0.5f, 0.77f}, true, false},
+    {"in_range", {0.0f, 0.31f, 0.9f, 1.0f, 0.05f, 0.5f, 0.77f}, false, true, false},
+    {"out_of_range", {0.0f, 0.31f, -2.0f, 1.0f, 5.0f, 1.0e6f, 0.77f}, false, true, false},
+    {"voice_params", {0.0f, 0.31f, 0.9f, 1.0f, 0.05f, 0.5f, 0.77f}, true, false, false},
+    {"suspend_programs", {0.0f, 0.31f, 0.9f, 1.0f, 0.05f, 0.5f, 0.77f}, false, true, true},
+    {"suspend_voice_params", {0.0f, 0.31f, 0.9f, 1.0f, 0.05f, 0.5f, 0.77f}, true, false, true},
 };
 constexpr int32_t kVoiceParams[] = {57, 20, 15, 14, 5, 39};
 
@@ -72,7 +77,10 @@ void MakeChange(PluginInstance& p, const Sounds& sounds, const Sweep& sweep, int
   const int64_t j = k % kCycle;
   const int64_t group = j / 10;
   const int64_t step = j % 10;
-  if (!sweep.wholeChanges || step < 7) {
+  if (sweep.suspends && step % 2 == 1) {
+    p.Suspend();
+    p.Resume();
+  } else if (!sweep.wholeChanges || step < 7) {
     const int32_t index =
         sweep.voiceParamsOnly ? kVoiceParams[group % 6] : static_cast<int32_t>(group);
     p.SetParameter(index, sweep.values[step % 7]);
@@ -129,8 +137,9 @@ Peak RenderChord(PluginInstance& p, int64_t blocks, Between between) {
 
 class RenderThreadsTest : public ModuleFixture {
  protected:
-  // Both runs start from the first sound.
+  // Both runs start from the first sound, at the first rate (a chunk does not carry it).
   void Start(const Sounds& sounds) {
+    plugin.SetSampleRate(44100.0f);
     plugin.Dispatch(effSetChunk, 1, static_cast<intptr_t>(sounds.chunks[0].size()),
                     const_cast<uint8_t*>(sounds.chunks[0].data()));
     plugin.Resume();

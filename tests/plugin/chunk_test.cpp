@@ -54,7 +54,7 @@ class ChunkTest : public PluginTest {
                        z8.programs[p].values + kNumStoredParams);
     }
     s.tuning.assign(z8.engine->noteClassTuning, z8.engine->noteClassTuning + 12);
-    s.name = z8.editName;
+    s.name = z8.editName.Text();
     s.program = const_cast<Z8&>(z8).getProgram();
     s.voices = z8.numVoices;
     return s;
@@ -68,7 +68,7 @@ TEST_F(ChunkTest, BankChunkCarriesEverything) {
   EXPECT_EQ(to->getProgram(), 77);
   for (int32_t i = 0; i <= kParamSpare; ++i)
     EXPECT_EQ(to->paramValues[i], from->paramValues[i]) << i;
-  EXPECT_STREQ(to->editName, "Restored Sound");
+  EXPECT_EQ(to->editName.Text(), "Restored Sound");
   EXPECT_EQ(to->numVoices, 9);
   for (int32_t i = 0; i < 12; ++i) EXPECT_EQ(to->engine->noteClassTuning[i], 0.01f * i);
   for (int32_t p = 0; p < kNumPrograms; ++p) {
@@ -106,7 +106,7 @@ TEST_F(ChunkTest, TheBlockHandedOutCanBePassedBack) {
   const int32_t size = from->getChunk(&data, false);
   ASSERT_GT(size, 0);
   EXPECT_EQ(from->setChunk(data, size, false), 1);
-  EXPECT_STREQ(from->editName, "Restored Sound");
+  EXPECT_EQ(from->editName.Text(), "Restored Sound");
   void* again = nullptr;
   EXPECT_EQ(from->getChunk(&again, false), size);
 }
@@ -123,7 +123,7 @@ TEST_F(ChunkTest, NamesProgramNumbersAndOptionalTuning) {
     std::copy(number.data.begin(), number.data.end(), chunk.begin() + 21);
     ASSERT_EQ(Restore(*to, chunk, true), 1);
     EXPECT_EQ(to->getProgram(), 0);
-    EXPECT_EQ(std::string(to->editName), "A name far longer than");
+    EXPECT_EQ(to->editName.Text(), "A name far longer than");
   }
   // Without the twelve tuning values the tuning stays as it was.
   for (int32_t i = 0; i < 12; ++i) to->SetNoteClassTuning(i, -0.5f);
@@ -229,7 +229,7 @@ TEST_F(ChunkTest, BigEndianChunkIsReadAndTheNextOneIsLittleEndian) {
   EXPECT_EQ(to->getProgram(), 12);
   EXPECT_EQ(to->paramValues[14], 0.75f);
   EXPECT_EQ(to->numVoices, 4);
-  EXPECT_STREQ(to->editName, "Big Endian");
+  EXPECT_EQ(to->editName.Text(), "Big Endian");
   const std::vector<uint8_t> next = ChunkOf(*to, true);
   EXPECT_EQ(std::vector<uint8_t>(next.begin(), next.begin() + 5),
             (std::vector<uint8_t>{0x3A, 0x01, 0x01, 0x00, 0x00}));

@@ -159,7 +159,7 @@ TEST_F(PluginTest, BuiltBankLoadsAtStartUp) {
     ASSERT_EQ(name, bank[p].name) << p;
     ASSERT_EQ(z8.programs[p].voices, bank[p].voices) << p;
   }
-  EXPECT_STREQ(z8.editName, "Fat Saw Bass");
+  EXPECT_EQ(z8.editName.Text(), "Fat Saw Bass");
 }
 
 }  // namespace

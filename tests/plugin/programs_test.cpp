@@ -36,7 +36,7 @@ TEST_F(ProgramsTest, AddressesClampAndBank) {
     EXPECT_EQ(z8->recordBank, c.bank);
     EXPECT_EQ(z8->recordGroup, c.group);
     EXPECT_EQ(z8->midiBank, c.midiBank);
-    EXPECT_STREQ(z8->editName, z8->programs[c.program].name);
+    EXPECT_STREQ(z8->editName.Text().c_str(), z8->programs[c.program].name);
   }
 }
 
@@ -154,7 +154,7 @@ TEST_F(ProgramsTest, RecordModeStoresTheEditBuffer) {
   z8->recordBank = 1;
   z8->recordGroup = 2;
   z8->paramValues[14] = 0.5f;
-  std::strcpy(z8->editName, "Stored Here");
+  z8->editName.Set("Stored Here");
   z8->SelectProgramDigit(5);
   EXPECT_EQ(z8->getProgram(), 85);
   EXPECT_EQ(z8->programs[85].values[14], 0.5f);

@@ -111,9 +111,10 @@ TEST(MidiOutput, TwoThreadsNeitherLoseNorRepeatMessages) {
   }
 }
 
-// Outgoing MIDI that the editor made waits for the next block; when the host stops rendering
-// first, it is dropped with the block's own queue rather than sent after the next resume. The
-// engine's own suspend of a voice-count change keeps it.
+// Outgoing MIDI and on-screen keyboard notes that the editor made wait for the next block;
+// when the host stops rendering first, they are dropped with the block's own queue rather than
+// sent or played after the next resume. The engine's own suspend of a voice-count change keeps
+// them.
 TEST(MidiOutput, TheHostsSuspendDropsWhatTheEditorMade) {
   enum class Then { kNothing, kHostSuspends, kVoiceCountChanges };
   const struct {
@@ -121,9 +122,11 @@ TEST(MidiOutput, TheHostsSuspendDropsWhatTheEditorMade) {
     size_t sent;
   } cases[] = {{Then::kNothing, 1u}, {Then::kHostSuspends, 0u}, {Then::kVoiceCountChanges, 1u}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.then));
     auto z = z8render::MakeScripted();
     z->dispatcher(effMainsChanged, 0, 1, nullptr, 0.0f);
     z->SendMidiOut(0x90, 60, 100);
+    z->PostUiMidi(0x90, 62, 100);
     if (c.then == Then::kHostSuspends) {
       z->dispatcher(effMainsChanged, 0, 0, nullptr, 0.0f);
       z->dispatcher(effMainsChanged, 0, 1, nullptr, 0.0f);
@@ -131,7 +134,10 @@ TEST(MidiOutput, TheHostsSuspendDropsWhatTheEditorMade) {
       z->setParameter(68, 9.0f);
     }
     z8render::Render(*z, 16, 16, {});
-    EXPECT_EQ(AllSent().size(), c.sent) << static_cast<int>(c.then);
+    EXPECT_EQ(AllSent().size(), c.sent);
+    int32_t sounding = 0;
+    for (const Z8Voice& v : z->engine->voices) sounding += v.active != 0;
+    EXPECT_EQ(sounding, static_cast<int32_t>(c.sent)) << "the keyboard's note";
   }
 }
 

@@ -36,8 +36,9 @@ int main(int argc, char** argv) {
     WriteProgramSet(*file.Get(), records.data(), kNumPrograms, false);
     file->Close();
   } catch (const TCoreError&) {
-    std::fprintf(stderr, "z8bankbuild: %s\n",
-                 gPendingError ? gPendingError->GetText().GetPtr() : "cannot write the bank");
+    std::fprintf(
+        stderr, "z8bankbuild: %s\n",
+        gPendingError ? gPendingError.load()->GetText().GetPtr() : "cannot write the bank");
     std::remove(temp.c_str());
     return 1;
   }
