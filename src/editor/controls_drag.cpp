@@ -7,8 +7,8 @@
 #include "gui/cdrawcontext.h"
 #include "gui/cframe.h"
 #include "gui/cview.h"
-#include "plugin/shared_value.h"
 #include "plugin/z8.h"
+#include "synth/shared_value.h"
 
 bool StoredProgramValue(CControlListener* listener, int32_t tag, float& value) {
   if (tag < 0 || tag >= kNumStoredParams) return false;

@@ -11,8 +11,8 @@
 #include "core/tmessage.h"
 #include "plugin/file_header.h"
 #include "plugin/program_messages.h"
-#include "plugin/shared_value.h"
 #include "synth/param_table.h"
+#include "synth/shared_value.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <mutex>
 
-#include "plugin/shared_value.h"
 #include "plugin/whole_change.h"
 #include "plugin/z8.h"
 #include "synth/param_table.h"
+#include "synth/shared_value.h"
 
 namespace {
 

@@ -14,7 +14,9 @@
 #include "plugin/z8program.h"
 #include "plugin/z8ui_flags.h"
 #include "synth/deferred_changes.h"
+#include "synth/param_table.h"
 #include "synth/spsc_queue.h"
+#include "synth/synth_types.h"
 #include "synth/voice_bank.h"
 #include "synth/z8engine_state.h"
 #include "vst/audioeffect.h"
@@ -24,22 +26,6 @@ class TInOut;
 
 constexpr int32_t kNumPrograms = 512;
 constexpr int32_t kNumHostParams = 65;
-constexpr int32_t kNumParamValues = 68;   // 0..65 panel, 66 spare, 67 reference tone
-constexpr int32_t kNumStoredParams = 66;  // values kept in a program
-constexpr int32_t kNumControllerFunctions = 128;
-constexpr int32_t kMidiOutCapacity = 128;
-constexpr int32_t kNoEventFrame = 999999999;
-
-// A 7-bit MIDI data value to a parameter value 0..1: 1/127 as a float.
-constexpr float kSevenBitScale = 0.007874015718698502f;
-
-// A short MIDI message passed between threads (notes of the on-screen keyboard, outgoing MIDI
-// made on the user-interface thread).
-struct Z8MidiMessage {
-  uint8_t status = 0;
-  int32_t data1 = 0;
-  int32_t data2 = 0;
-};
 
 class Z8 : public AudioEffectX {
  public:
@@ -213,12 +199,12 @@ class Z8 : public AudioEffectX {
   float* exp2Slope = nullptr;            // built
   float* exp2Table = nullptr;            // built
   float* delayLine = nullptr;            // engine
-  bool delayLineClear = false;  // built: construction only, the line is known to hold zeros
-  float* paramValues = nullptr;          // atomic access (LoadShared): what the host reads back
-  float* savedOutL = nullptr;            // audio
-  float* savedOutR = nullptr;            // audio
-  int32_t numVoices = 1;                 // engine (the host reads shownVoices)
-  int32_t eventIndex = 0;                // audio
+  bool delayLineClear = false;   // built: construction only, the line is known to hold zeros
+  float* paramValues = nullptr;  // atomic access (LoadShared): what the host reads back
+  float* savedOutL = nullptr;    // audio
+  float* savedOutR = nullptr;    // audio
+  int32_t numVoices = 1;         // engine (the host reads shownVoices)
+  int32_t eventIndex = 0;        // audio
   int32_t nextEventFrame = kNoEventFrame;  // audio
   int32_t midiLedCountdown = 0;            // audio; other threads ask through midiLightAsked
   std::atomic<bool> midiLightAsked{false};

@@ -636,7 +636,7 @@ void Z8::process(float** inputs, float** outputs, int32_t sampleFrames) {
 }
 
 void Z8::StartMidiLight() {
-  if (!Z8InRenderCall()) {
+  if (!Z8OnAudioThread()) {
     // The countdown is the audio thread's: it starts it at its next block.
     midiLightAsked.store(true);
     return;

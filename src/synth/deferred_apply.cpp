@@ -1,10 +1,10 @@
 // Changes from the host's other threads while it renders: what the host reads back is updated
 // at once, the engine only by the thread that owns it (the audio thread while rendering), at
 // the start of its next block and in the order the changes were made.
-#include "plugin/shared_value.h"
 #include "plugin/z8.h"
 #include "synth/param_table.h"
 #include "synth/render_scope.h"
+#include "synth/shared_value.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ void ApplySlot(Z8& z, const Z8DueChange& change) {
 bool Z8::DefersChanges() const {
   // While the host renders; a change that finds the engine held by a render call the host
   // makes while suspended is handed over too (Z8EngineAccess).
-  return AudioIsActive() && !Z8InRenderCall();
+  return AudioIsActive() && !Z8OnAudioThread();
 }
 
 float Z8::ShownValue(int32_t index) const {

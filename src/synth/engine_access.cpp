@@ -10,7 +10,7 @@
 #include "synth/render_scope.h"
 
 Z8EngineAccess::Z8EngineAccess(Z8& plugin) : z(plugin) {
-  if (Z8InRenderCall()) {
+  if (Z8OnAudioThread()) {
     granted = true;
     return;
   }

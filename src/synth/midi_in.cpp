@@ -168,7 +168,7 @@ void Z8::HandleMidiMessage(uint8_t status, uint8_t data1, uint8_t data2) {
 // On the audio thread the message acts at once; from any other thread it waits in the queue
 // for the start of the next block (a full queue drops it).
 void Z8::PostUiMidi(uint8_t status, int32_t data1, int32_t data2) {
-  if (!Z8InRenderCall()) {
+  if (!Z8OnAudioThread()) {
     uiNoteQueue.Push(Z8MidiMessage{status, data1, data2});
     return;
   }

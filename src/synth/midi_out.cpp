@@ -54,7 +54,7 @@ void Z8QueueMidiOut(Z8& z, uint8_t status, int32_t data1, int32_t data2) {
 // On the audio thread the message joins this block's queue; from any other thread it waits for
 // the start of the next block (a full hand-over queue drops it).
 void Z8::SendMidiOut(uint8_t status, int32_t data1, int32_t data2) {
-  if (Z8InRenderCall()) {
+  if (Z8OnAudioThread()) {
     Z8QueueMidiOut(*this, status, data1, data2);
   } else {
     uiMidiOutQueue.Push(Z8MidiMessage{status, data1, data2});

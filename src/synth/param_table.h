@@ -15,6 +15,8 @@ constexpr int32_t kParamPitchBend = 65;
 constexpr int32_t kParamSpare = 66;
 constexpr int32_t kParamRefTone = 67;
 constexpr int32_t kParamVoices = 68;
+constexpr int32_t kNumParamValues = 68;   // 0..65 panel, 66 spare, 67 reference tone
+constexpr int32_t kNumStoredParams = 66;  // values kept in a program
 
 constexpr int32_t kNoControllerFunction = 128;  // the pitch wheel travels as pitch bend
 constexpr int32_t kNoFileCode = -1;             // not stored per program in files

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <limits>
 
-#include "plugin/shared_value.h"
 #include "plugin/whole_change.h"
 #include "synth/engine_access.h"
 #include "synth/param_model.h"
 #include "synth/param_table.h"
+#include "synth/shared_value.h"
 
 namespace {
 

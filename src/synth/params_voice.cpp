@@ -168,7 +168,7 @@ void Z8::setParameter(int32_t index, float value) {
       // The engine belongs to the audio thread now; it takes the change at its next block.
       if (!Z8WholeChange::Open(*this)) deferred.Record(index);
     } else {
-      if (Z8InRenderCall()) engineSequence[index] = deferred.NextSequence();
+      if (Z8OnAudioThread()) engineSequence[index] = deferred.NextSequence();
       ApplyParameter(index, v);
       if (index == kParamVoices) engineVoiceCountChanges = voiceCountChanges.load();
     }

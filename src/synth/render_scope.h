@@ -5,14 +5,9 @@
 
 #include <cstdint>
 
-#include "plugin/audio_thread.h"
+#include "synth/audio_thread.h"
 
 class Z8;
-
-// True while the calling thread is inside Z8::process or Z8::processReplacing.
-inline bool Z8InRenderCall() {
-  return Z8OnAudioThread();
-}
 
 // Marks the calling thread as the audio thread and sets flush-to-zero and denormals-are-zero
 // for the render call; restores the caller's floating-point state and the mark on exit.

@@ -145,11 +145,11 @@ TEST(MidiOutput, InsideTheRenderCallMessagesJoinThisBlock) {
   auto z = z8render::MakeScripted();
   {
     Z8RenderScope scope;
-    EXPECT_TRUE(Z8InRenderCall());
+    EXPECT_TRUE(Z8OnAudioThread());
     z->SendMidiOut(0xC0, 3, 0);
     EXPECT_EQ(z->midiOutCount, 1);
   }
-  EXPECT_FALSE(Z8InRenderCall());
+  EXPECT_FALSE(Z8OnAudioThread());
   EXPECT_TRUE(z->uiMidiOutQueue.Empty());
 }
 

@@ -1,6 +1,6 @@
 // The table of threads inside a render call: one entry per call, taken with a compare-and-swap
 // and given back at its end, so entering, leaving and asking never allocate, lock or wait.
-#include "plugin/audio_thread.h"
+#include "synth/audio_thread.h"
 
 #include <atomic>
 
