@@ -14,9 +14,9 @@
 #include "plugin/file_header.h"
 #include "plugin/program_messages.h"
 #include "plugin/program_set.h"
-#include "plugin/whole_change.h"
 #include "plugin/z8.h"
 #include "synth/param_table.h"
+#include "synth/whole_change.h"
 
 namespace {
 

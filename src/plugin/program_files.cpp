@@ -14,8 +14,8 @@
 #include "plugin/controller_map.h"
 #include "plugin/program_messages.h"
 #include "plugin/tuning_file.h"
-#include "plugin/whole_change.h"
 #include "plugin/z8.h"
+#include "synth/whole_change.h"
 
 namespace {
 

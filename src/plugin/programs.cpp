@@ -1,16 +1,18 @@
 // Program selection: addressing the 512 programs (bank x 64 + group x 8 + number), loading a
 // record into the edit buffer, the names the host and the editor see, the editor's number
-// digits, and the MIDI sent when a program is selected.
+// digits, and the MIDI sent when a program is selected, and the MIDI bank select.
 #include <cmath>
 #include <cstring>
 #include <mutex>
 
-#include "plugin/whole_change.h"
 #include "plugin/z8.h"
 #include "synth/param_table.h"
 #include "synth/shared_value.h"
+#include "synth/whole_change.h"
 
 namespace {
+
+constexpr int32_t kMidiBanks = 4;
 
 constexpr int32_t kHostNameLength = 22;
 constexpr int32_t kTagNumberButton = 74;
@@ -183,4 +185,18 @@ void Z8::SendAllControllers() {
   for (int32_t i = 0; i < kNumStoredParams; ++i) {
     SendMidiOut(kStatusController, kParamControllerFunction[i], DataByteOf(getParameter(i)));
   }
+}
+
+// MIDI bank select: controller function 0 locks the bank (the editor shows the lock), 32 picks
+// one of the four banks a program change reaches while it is unlocked.
+void Z8::BankSelectMsb(int32_t value) {
+  if (value != 0) {
+    SetUiFlags(kUiBankLock);
+  } else {
+    ClearUiFlagBits(kUiBankLock);
+  }
+}
+
+void Z8::BankSelectLsb(int32_t value) {
+  if (!HasUiFlags(kUiBankLock) && value >= 0 && value < kMidiBanks) midiBank = value;
 }

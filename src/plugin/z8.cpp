@@ -54,10 +54,12 @@ Z8Program::~Z8Program() {
 
 // --- Z8 ---
 
-Z8::Z8(audioMasterCallback audioMaster) : AudioEffectX(audioMaster, kNumPrograms, kNumHostParams) {
+Z8::Z8(audioMasterCallback audioMaster)
+    : AudioEffectX(audioMaster, kNumPrograms, kNumHostParams),
+      Z8Synth(static_cast<Z8SynthListener&>(*this)) {
   ClearUiFlags();
   editName.Set("");
-  sampleRate = getSampleRate();
+  Z8Synth::sampleRate = getSampleRate();
 
   setNumInputs(1);
   setNumOutputs(2);
@@ -114,6 +116,7 @@ Z8::Z8(audioMasterCallback audioMaster) : AudioEffectX(audioMaster, kNumPrograms
     memset(paramValues, 0, sizeof(float) * kNumParamValues);
     engine = engineBlock;
     InitEngine();
+    for (int32_t k = 0; k < kMaxVoices; ++k) voiceTable[k] = &engine->voices[k];
 
     // Defaults through the plug-in's own parameter entry; the editor is not involved yet.
     Z8::setParameter(62, 0.5f);  // master tune, centred
@@ -167,12 +170,6 @@ Z8::~Z8() {
   savedOutL = nullptr;
   delete[] savedOutR;
   savedOutR = nullptr;
-}
-
-bool Z8::SelectVoicePath(Z8VoicePath path) {
-  if (!Z8VoicePathSupported(path)) return false;
-  bankStep = Z8BankStepFor(path);
-  return true;
 }
 
 // --- Z8Edit ---

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <limits>
 
-#include "plugin/z8.h"
 #include "synth/engine_access.h"
 #include "synth/render_scope.h"
+#include "synth/synth.h"
 #include "synth/voice_step.h"
 
 namespace {
@@ -85,12 +85,10 @@ inline float AdvanceTapPhase(float& phase, float rate, float secondsPerSample) {
 }
 
 // Host tempo and position for the synced LFO and delay, read once per block.
-void SyncToHostTempo(Z8& z) {
+void SyncToHostTempo(Z8Synth& z) {
   Z8EngineState& e = *z.engine;
   if (e.lfoTempoSync == 0.0f && e.delayTempoSync == 0) return;
-  z.timeInfo = nullptr;
-  z.timeInfo = z.getTimeInfo(0x602);
-  const VstTimeInfo* t = z.timeInfo;
+  const VstTimeInfo* t = z.listener.HostTime(0x602);
   if (t == nullptr) return;
   // A tempo that is not a finite number above 0 counts as no answer: the LFO and the delay
   // keep their last rate and time.
@@ -242,7 +240,7 @@ inline void AimDelayTaps(Z8EngineState& e) {
 
 // The control tick (every 44 samples): the voices' part and the delay taps. Out of line, so that
 // the loops over the samples between ticks hold their state in registers.
-[[gnu::noinline]] void ControlTick(Z8& z, Z8EngineState& e, double wheelMod) {
+[[gnu::noinline]] void ControlTick(Z8Synth& z, Z8EngineState& e, double wheelMod) {
   Z8TickVoices(z, wheelMod);
   if (e.delayOn != 0) AimDelayTaps(e);
 }
@@ -277,7 +275,7 @@ inline int32_t SamplesBeforeNextTick(const Z8EngineState& e, int32_t most) {
 // signals to `sample(s, inputs)`, s counted from 0, after the tick of its sample. The tick is the
 // only call, made before the loop over the other samples.
 template <typename Sample>
-[[gnu::always_inline]] inline void StepSignalsOfSpan(Z8& z, Z8EngineState& e, const float* in,
+[[gnu::always_inline]] inline void StepSignalsOfSpan(Z8Synth& z, Z8EngineState& e, const float* in,
                                                      int32_t frames, Sample&& sample) {
   const SignalLevels levels(e);
   SignalState st(e);
@@ -413,8 +411,8 @@ inline float StepRefTone(Z8EngineState& e) {
 // Steps 7.-12. of the samples of a span, from the voice sum of each (`sum(s)`): pre-emphasis
 // with the previous sum, gain ramps, delay, reference tone, output.
 template <bool kAccumulate, typename Sum>
-[[gnu::always_inline]] inline void StepBusOfSpan(Z8& z, Z8EngineState& e, float* outL, float* outR,
-                                                 int32_t frames, Sum&& sum) {
+[[gnu::always_inline]] inline void StepBusOfSpan(Z8Synth& z, Z8EngineState& e, float* outL,
+                                                 float* outR, int32_t frames, Sum&& sum) {
   BusState b(e);
   float* const line = z.delayLine;
   float prev = e.voiceSum;
@@ -456,7 +454,7 @@ template <bool kAccumulate, typename Sum>
 // sample's sum taking the voices in index order, then the bus. Apart, each loop is small enough
 // for the processor to overlap its samples.
 template <bool kAccumulate>
-void RenderSamples(Z8& z, Z8EngineState& e, int32_t voices, const float* in, float* outL,
+void RenderSamples(Z8Synth& z, Z8EngineState& e, int32_t voices, const float* in, float* outL,
                    float* outR, int32_t from, int32_t to) {
   constexpr int32_t kSpan = kSamplesPerTick;
   Z8SampleInputs signals[kSpan];
@@ -495,7 +493,7 @@ inline bool FewVoicesSound(const Z8EngineState& e, int32_t voices) {
 // Answers the samples rendered: fewer than asked when a tick has ended a voice, so that the caller
 // chooses the path anew.
 template <bool kAccumulate>
-int32_t RenderOnBank(Z8& z, Z8EngineState& e, const Z8BankStep& step, int32_t voices,
+int32_t RenderOnBank(Z8Synth& z, Z8EngineState& e, const Z8BankStep& step, int32_t voices,
                      const float* in, float* outL, float* outR, int32_t from, int32_t to) {
   Z8VoiceBank& bank = *z.voiceBank;
   const Z8BankInputTerms terms = Z8BankInputTermsOf(e);  // a tick changes none of them
@@ -525,18 +523,18 @@ int32_t RenderOnBank(Z8& z, Z8EngineState& e, const Z8BankStep& step, int32_t vo
 }
 
 // The host's event list is valid for one block only, also when the block ends in an error.
-void ForgetEventList(Z8& z) {
+void ForgetEventList(Z8Synth& z) {
   z.nextEventFrame = kNoEventFrame;
   z.midiInEvents = nullptr;
   z.eventIndex = 0;
 }
 
-bool MidiPending(const Z8& z) {
+bool MidiPending(const Z8Synth& z) {
   return z.midiInEvents != nullptr && z.eventIndex < z.midiInEvents->numEvents;
 }
 
 template <bool kAccumulate>
-void RenderBlock(Z8& z, float** inputs, float** outputs, int32_t sampleFrames) {
+void RenderBlock(Z8Synth& z, float** inputs, float** outputs, int32_t sampleFrames) {
   const int32_t frames = sampleFrames > 0 ? sampleFrames : 0;
   const float* in = inputs != nullptr ? inputs[0] : nullptr;
   float* outL = outputs != nullptr ? outputs[0] : nullptr;
@@ -594,12 +592,12 @@ void RenderBlock(Z8& z, float** inputs, float** outputs, int32_t sampleFrames) {
   }
   if (z.midiLedCountdown > 0) {
     z.midiLedCountdown -= frames;
-    if (z.midiLedCountdown <= 0 && z.EditorLink() != nullptr) z.EditorLink()->SetMidiLed(false);
+    if (z.midiLedCountdown <= 0) z.listener.MidiLight(false);
   }
 
   // Outgoing MIDI of this block.
   if (z.midiOutCount != 0) {
-    z.sendVstEventsToHost(reinterpret_cast<VstEvents*>(&z.midiOutEvents));
+    z.listener.SendMidiToHost(reinterpret_cast<VstEvents*>(&z.midiOutEvents));
     z.midiOutCount = 0;
   }
 
@@ -616,26 +614,21 @@ Z8RenderScope::~Z8RenderScope() {
   _mm_setcsr(savedCsr_);
 }
 
-void Z8::processReplacing(float** inputs, float** outputs, int32_t sampleFrames) {
-  try {
-    Z8RenderScope scope;
-    RenderBlock<false>(*this, inputs, outputs, sampleFrames);
-  } catch (...) {
-    ForgetEventList(*this);
-  }
-}
-
 // The accumulating variant adds every frame of the rendering to what the outputs hold.
-void Z8::process(float** inputs, float** outputs, int32_t sampleFrames) {
+void Z8Synth::Render(float** inputs, float** outputs, int32_t frames, bool accumulate) {
   try {
     Z8RenderScope scope;
-    RenderBlock<true>(*this, inputs, outputs, sampleFrames);
+    if (accumulate) {
+      RenderBlock<true>(*this, inputs, outputs, frames);
+    } else {
+      RenderBlock<false>(*this, inputs, outputs, frames);
+    }
   } catch (...) {
     ForgetEventList(*this);
   }
 }
 
-void Z8::StartMidiLight() {
+void Z8Synth::StartMidiLight() {
   if (!Z8OnAudioThread()) {
     // The countdown is the audio thread's: it starts it at its next block.
     midiLightAsked.store(true);

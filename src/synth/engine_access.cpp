@@ -6,10 +6,10 @@
 #include <thread>
 
 #include "platform/thread_id.h"
-#include "plugin/z8.h"
 #include "synth/render_scope.h"
+#include "synth/synth.h"
 
-Z8EngineAccess::Z8EngineAccess(Z8& plugin) : z(plugin) {
+Z8EngineAccess::Z8EngineAccess(Z8Synth& plugin) : z(plugin) {
   if (Z8OnAudioThread()) {
     granted = true;
     return;
@@ -20,7 +20,7 @@ Z8EngineAccess::Z8EngineAccess(Z8& plugin) : z(plugin) {
     return;
   }
   for (;;) {
-    if (z.AudioIsActive()) return;
+    if (z.listener.HostRenders()) return;
     uint32_t expected = 0;
     if (z.engineUse.compare_exchange_strong(expected, kEngineTaken, std::memory_order_acq_rel)) {
       break;
@@ -30,7 +30,7 @@ Z8EngineAccess::Z8EngineAccess(Z8& plugin) : z(plugin) {
     // Another thread is changing the engine; its change is short.
     std::this_thread::yield();
   }
-  if (z.AudioIsActive()) {
+  if (z.listener.HostRenders()) {
     // The host resumed meanwhile.
     z.engineUse.fetch_and(~kEngineTaken, std::memory_order_release);
     return;
@@ -47,7 +47,7 @@ Z8EngineAccess::~Z8EngineAccess() {
   z.engineUse.fetch_and(~kEngineTaken, std::memory_order_release);
 }
 
-Z8RenderHold::Z8RenderHold(Z8& plugin) : z(plugin) {
+Z8RenderHold::Z8RenderHold(Z8Synth& plugin) : z(plugin) {
   const uint32_t before = z.engineUse.fetch_or(kEngineRendering, std::memory_order_acq_rel);
   held = (before & kEngineTaken) == 0;
   if (!held) z.engineUse.fetch_and(~kEngineRendering, std::memory_order_release);

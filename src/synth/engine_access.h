@@ -8,16 +8,16 @@
 
 #include <cstdint>
 
-class Z8;
+class Z8Synth;
 
-// Bits of Z8::engineUse.
+// Bits of Z8Synth::engineUse.
 constexpr uint32_t kEngineRendering = 1;  // a render call of the instance is running
 constexpr uint32_t kEngineTaken = 2;      // a thread other than the audio thread holds it
 
 // Held by every change of the engine made outside the change queue.
 class Z8EngineAccess {
  public:
-  explicit Z8EngineAccess(Z8& z);
+  explicit Z8EngineAccess(Z8Synth& z);
   ~Z8EngineAccess();
   Z8EngineAccess(const Z8EngineAccess&) = delete;
   Z8EngineAccess& operator=(const Z8EngineAccess&) = delete;
@@ -26,7 +26,7 @@ class Z8EngineAccess {
   bool Granted() const { return granted; }
 
  private:
-  Z8& z;
+  Z8Synth& z;
   bool granted = false;
   bool taken = false;  // this scope took the engine (not the render call, not an outer scope)
 };
@@ -34,7 +34,7 @@ class Z8EngineAccess {
 // The render call's hold on the engine for one block.
 class Z8RenderHold {
  public:
-  explicit Z8RenderHold(Z8& z);
+  explicit Z8RenderHold(Z8Synth& z);
   ~Z8RenderHold();
   Z8RenderHold(const Z8RenderHold&) = delete;
   Z8RenderHold& operator=(const Z8RenderHold&) = delete;
@@ -43,6 +43,6 @@ class Z8RenderHold {
   bool Held() const { return held; }
 
  private:
-  Z8& z;
+  Z8Synth& z;
   bool held;
 };

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "plugin/z8.h"
 #include "synth/engine_access.h"
 #include "synth/param_model.h"
 #include "synth/param_table.h"
+#include "synth/synth.h"
 
 namespace {
 
@@ -27,27 +27,21 @@ bool IsUsableRate(float rate) {
   return std::isfinite(rate) && rate >= kMinSampleRate;
 }
 
-void ReapplyAtNewRate(Z8& z, int32_t index) {
+void ReapplyAtNewRate(Z8Synth& z, int32_t index) {
   const float value = z.appliedValues[index];
   z.ApplyParameter(index, value);
-  if (Z8EditorLink* link = z.EditorLink()) {
-    link->ParameterChanged(index, value);
-    link->PostUpdate();
-  }
+  z.listener.ValueReconverted(index, value);
 }
 
 }  // namespace
 
-void Z8::InitEngine() {
-  sampleRate = getSampleRate();
-
+void Z8Synth::InitEngine() {
   exp2Table[0] = static_cast<float>(std::pow(2.0, -20.0));
   for (int32_t i = 1; i <= kExp2TopIndex; ++i) {
     exp2Table[i] = static_cast<float>(std::pow(2.0, (i - kExp2UnityIndex) * (1.0 / 60.0)));
     exp2Slope[i - 1] = exp2Table[i] - exp2Table[i - 1];
   }
 
-  for (int32_t k = 0; k < kMaxVoices; ++k) voiceTable[k] = &engine->voices[k];
   numVoices = 1;
 
   UpdateRateCoefficients(sampleRate);
@@ -64,7 +58,7 @@ void Z8::InitEngine() {
   for (float& offset : e.noteClassTuning) offset = 0.0f;
 }
 
-void Z8::UpdateRateCoefficients(float rate) {
+void Z8Synth::UpdateRateCoefficients(float rate) {
   if (!IsUsableRate(rate)) return;
   Z8EngineState& e = *engine;
   e.secondsPerSample = 1.0f / rate;
@@ -77,7 +71,7 @@ void Z8::UpdateRateCoefficients(float rate) {
   e.refToneStep = 440.0f * e.secondsPerSample;
 }
 
-float Z8::Exp2Lookup(float x) const {
+float Z8Synth::Exp2Lookup(float x) const {
   // Compared as a real number first, so that NaN and huge values never reach the conversion.
   if (!(x > -1.0f)) return 0.0f;
   if (x >= static_cast<float>(kExp2TopIndex)) return exp2Table[kExp2TopIndex];
@@ -85,7 +79,7 @@ float Z8::Exp2Lookup(float x) const {
   return exp2Table[i] + (x - static_cast<float>(i)) * exp2Slope[i];
 }
 
-void Z8::setSampleRate(float rate) {
+void Z8Synth::SetSampleRate(float rate) {
   if (!IsUsableRate(rate) || !engine || !paramValues) return;
   const Z8EngineAccess access(*this);
   if (!access.Granted()) {
@@ -95,7 +89,7 @@ void Z8::setSampleRate(float rate) {
   ApplySampleRate(rate);
 }
 
-void Z8::ApplySampleRate(float rate) {
+void Z8Synth::ApplySampleRate(float rate) {
   if (!IsUsableRate(rate) || !engine) return;
   sampleRate = rate;
   UpdateRateCoefficients(rate);
@@ -106,7 +100,7 @@ void Z8::ApplySampleRate(float rate) {
   if (engine->glideStep != 0.0f) z8model::UpdateGlideStep(*this);
 }
 
-void Z8::suspend() {
+void Z8Synth::Suspend() {
   if (!engine || !delayLine) return;
   const Z8EngineAccess access(*this);
   if (!access.Granted()) {
@@ -117,10 +111,10 @@ void Z8::suspend() {
   }
   // What the host changed while it rendered reaches the engine before it stops.
   ApplyDeferredChanges();
-  SuspendEngine(!AudioIsActive());
+  SuspendEngine(!listener.HostRenders());
 }
 
-void Z8::SuspendEngine(bool hostStopped) {
+void Z8Synth::SuspendEngine(bool hostStopped) {
   if (!engine || !delayLine) return;
   if (hostStopped) {
     // The notes and outgoing MIDI that the editor made are dropped with the rest of the
@@ -144,5 +138,5 @@ void Z8::SuspendEngine(bool hostStopped) {
   engine->unisonNote = 36.0f;
   midiOutCount = 0;
   if (!delayLineClear) memset(delayLine, 0, sizeof(float) * kDelayLineLength);
-  setParameter(kParamPitchBend, 0.5f);
+  listener.EngineSetsParameter(kParamPitchBend, 0.5f);
 }

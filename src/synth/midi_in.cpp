@@ -1,8 +1,8 @@
 // MIDI input: the host's event list for the block, events handled at their frames, what each
 // message does (notes, pitch bend, program change and the controller functions), and the
 // messages that the user-interface thread hands to the audio thread.
-#include "plugin/z8.h"
 #include "synth/render_scope.h"
+#include "synth/synth.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ const VstMidiEvent* MidiEventAt(const VstEvents* list, int32_t i) {
 }
 
 // Moves eventIndex to the first MIDI event at or after it and answers its frame.
-int32_t SeekMidiEvent(Z8& z) {
+int32_t SeekMidiEvent(Z8Synth& z) {
   const VstEvents* list = z.midiInEvents;
   while (z.eventIndex < list->numEvents) {
     if (const VstMidiEvent* m = MidiEventAt(list, z.eventIndex)) return m->deltaFrames;
@@ -63,21 +63,21 @@ int32_t SeekMidiEvent(Z8& z) {
   return kNoEventFrame;
 }
 
-void ControllerFunction(Z8& z, uint8_t controller, int32_t value) {
+void ControllerFunction(Z8Synth& z, uint8_t controller, int32_t value) {
   const int32_t f = z.ccToFunction[controller & 0x7F];
   if (f < 0 || f >= kNumControllerFunctions) return;
   if (z.functionTimes64[f] != 0) value = (value * 64) & 127;
   const int16_t action = kFunctions.action[f];
   if (action >= 0) {
-    z.setParameter(action, static_cast<float>(value) * kSevenBitScale);
+    z.listener.EngineSetsParameter(action, static_cast<float>(value) * kSevenBitScale);
     return;
   }
   switch (action) {
     case kFnBankLock:
-      z.BankSelectMsb(value);
+      z.listener.MidiBankSelect(true, value);
       break;
     case kFnBankSelect:
-      z.BankSelectLsb(value);
+      z.listener.MidiBankSelect(false, value);
       break;
     case kFnSustain:
       z.SustainPedal(value);
@@ -86,7 +86,7 @@ void ControllerFunction(Z8& z, uint8_t controller, int32_t value) {
       z.SostenutoPedal(value);
       break;
     case kFnAllSoundOff:
-      z.suspend();
+      z.listener.StopAllSound();
       break;
     case kFnAllNotesOff:
       z.AllNotesOff();
@@ -98,28 +98,17 @@ void ControllerFunction(Z8& z, uint8_t controller, int32_t value) {
 
 }  // namespace
 
-void Z8::resume() {
-  try {
-    wantEvents(1);
-  } catch (...) {
-  }
+void Z8Synth::ReceiveEvents(VstEvents* events) {
+  eventIndex = 0;
+  midiInEvents = nullptr;
+  nextEventFrame = kNoEventFrame;
+  if (events == nullptr || events->numEvents <= 0) return;
+  midiInEvents = events;
+  nextEventFrame = SeekMidiEvent(*this);
+  if (eventIndex >= events->numEvents) midiInEvents = nullptr;
 }
 
-int32_t Z8::processEvents(VstEvents* events) {
-  try {
-    eventIndex = 0;
-    midiInEvents = nullptr;
-    nextEventFrame = kNoEventFrame;
-    if (events == nullptr || events->numEvents <= 0) return 1;
-    midiInEvents = events;
-    nextEventFrame = SeekMidiEvent(*this);
-    if (eventIndex >= events->numEvents) midiInEvents = nullptr;
-  } catch (...) {
-  }
-  return 1;
-}
-
-void Z8::ProcessMidiUntil(int32_t frame) {
+void Z8Synth::ProcessMidiUntil(int32_t frame) {
   while (midiInEvents != nullptr && eventIndex < midiInEvents->numEvents &&
          nextEventFrame <= frame) {
     const VstMidiEvent* m = MidiEventAt(midiInEvents, eventIndex);
@@ -134,11 +123,8 @@ void Z8::ProcessMidiUntil(int32_t frame) {
   }
 }
 
-void Z8::HandleMidiMessage(uint8_t status, uint8_t data1, uint8_t data2) {
-  if (editorLink != nullptr) {
-    editorLink->SetMidiLed(true);
-    StartMidiLight();
-  }
+void Z8Synth::HandleMidiMessage(uint8_t status, uint8_t data1, uint8_t data2) {
+  if (listener.MidiLight(true)) StartMidiLight();
   data1 &= 0x7F;
   data2 &= 0x7F;
   switch (status & 0xF0) {
@@ -152,13 +138,13 @@ void Z8::HandleMidiMessage(uint8_t status, uint8_t data1, uint8_t data2) {
       NoteOff(data1, -static_cast<int32_t>(data2));
       break;
     case 0xE0:
-      setParameter(65, static_cast<float>(data1 + 128 * data2) * kPitchBendScale);
+      listener.EngineSetsParameter(65, static_cast<float>(data1 + 128 * data2) * kPitchBendScale);
       break;
     case 0xB0:
       ControllerFunction(*this, data1, data2);
       break;
     case 0xC0:
-      setProgram(midiBank * 128 + data1);
+      listener.MidiProgramChange(data1);
       break;
     default:
       break;  // 0xA0, 0xD0 and system messages
@@ -167,7 +153,7 @@ void Z8::HandleMidiMessage(uint8_t status, uint8_t data1, uint8_t data2) {
 
 // On the audio thread the message acts at once; from any other thread it waits in the queue
 // for the start of the next block (a full queue drops it).
-void Z8::PostUiMidi(uint8_t status, int32_t data1, int32_t data2) {
+void Z8Synth::PostUiMidi(uint8_t status, int32_t data1, int32_t data2) {
   if (!Z8OnAudioThread()) {
     uiNoteQueue.Push(Z8MidiMessage{status, data1, data2});
     return;
@@ -179,7 +165,7 @@ void Z8::PostUiMidi(uint8_t status, int32_t data1, int32_t data2) {
   }
 }
 
-void Z8DrainUiQueues(Z8& z) {
+void Z8DrainUiQueues(Z8Synth& z) {
   z.ApplyDeferredChanges();
   Z8MidiMessage m;
   while (z.uiNoteQueue.Pop(m)) z.PostUiMidi(m.status, m.data1, m.data2);

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "plugin/z8.h"
+#include "synth/synth.h"
 
 namespace z8model {
 
@@ -18,8 +18,6 @@ constexpr double kIndexPerNeper = 86.56170245334;  // entries per factor of e
 double ConvertedValue(double v);
 // The voice count of a value of the voice-count parameter, 1..32.
 int32_t VoiceCountOf(double v);
-// Writes a global setting (master tune, volume) into every stored program.
-void SetGlobalValueInPrograms(Z8& z, int32_t index, double v);
 
 // Truncates toward zero after clamping to [lo, hi]; NaN gives lo. Every conversion of a real
 // number to a whole number in the parameter model and the voice allocation goes through this.
@@ -32,36 +30,36 @@ double TruncWhole(double x);
 int32_t PitchClass(double note);
 
 // Frequency in Hz of the fractional MIDI note n.
-float NoteFrequency(const Z8& z, double note);
+float NoteFrequency(const Z8Synth& z, double note);
 // Rate per second of a level in dB: 1000 at 0 dB, a tenth for every 20 dB.
-float LevelRate(const Z8& z, double db);
+float LevelRate(const Z8Synth& z, double db);
 
 // The two oscillator frequencies of one voice record at the given pitch, from its offsets.
-void SetVoiceFrequencies(const Z8& z, Z8Voice& voice, double pitch);
+void SetVoiceFrequencies(const Z8Synth& z, Z8Voice& voice, double pitch);
 
 // Recomputations of one voice record: oscillator offsets (then frequency at the voice's pitch)
 // and the cutoff base.
-void RepitchOscA(const Z8& z, Z8Voice& voice);
-void RepitchOscB(const Z8& z, Z8Voice& voice);
+void RepitchOscA(const Z8Synth& z, Z8Voice& voice);
+void RepitchOscB(const Z8Synth& z, Z8Voice& voice);
 void UpdateCutoffBase(const Z8EngineState& e, Z8Voice& voice);
 
 // The same over all 32 voice records.
-void RepitchOscA(Z8& z);
-void RepitchOscB(Z8& z);
-void UpdateCutoffBase(Z8& z);
+void RepitchOscA(Z8Synth& z);
+void RepitchOscB(Z8Synth& z);
+void UpdateCutoffBase(Z8Synth& z);
 
 // The glide step towards glideTarget (per 44-sample control tick).
-void UpdateGlideStep(Z8& z);
+void UpdateGlideStep(Z8Synth& z);
 
 // Release coefficients of the amplifier and filter envelopes, pushed into releasing voices.
-void UpdateAmpRelease(Z8& z);
-void UpdateFilterRelease(Z8& z);
+void UpdateAmpRelease(Z8Synth& z);
+void UpdateFilterRelease(Z8Synth& z);
 
 // Puts one voice record's two envelopes into their release stage.
 void EnterRelease(const Z8EngineState& e, Z8Voice& voice);
 
 // Conversions by concern; each answers true when it handled the index.
-bool ApplyVoiceParameter(Z8& z, int32_t index, double v);
-bool ApplyGlobalParameter(Z8& z, int32_t index, double v);
+bool ApplyVoiceParameter(Z8Synth& z, int32_t index, double v);
+bool ApplyGlobalParameter(Z8Synth& z, int32_t index, double v);
 
 }  // namespace z8model

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <limits>
 
-#include "plugin/whole_change.h"
 #include "synth/engine_access.h"
 #include "synth/param_model.h"
 #include "synth/param_table.h"
 #include "synth/shared_value.h"
+#include "synth/whole_change.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ void ApplyWetLaw(Z8EngineState& e, bool setDry) {
   if (setDry) e.targetDryGain = static_cast<float>((1.828 - 0.828 * (1.0 - w)) * (1.0 - w));
 }
 
-void SetDelayOn(Z8& z, double v) {
+void SetDelayOn(Z8Synth& z, double v) {
   Z8EngineState& e = *z.engine;
   if (v < 0.5) {
     e.delayOn = 0;
@@ -113,7 +113,7 @@ void SetLfoShape(Z8EngineState& e, bool on, float& level, float& other1, float& 
   }
 }
 
-void SetTuneOffset(Z8& z) {
+void SetTuneOffset(Z8Synth& z) {
   Z8EngineState& e = *z.engine;
   e.tuneOffset = static_cast<float>(static_cast<double>(e.masterTune) + e.pitchBend);
   z8model::RepitchOscA(z);
@@ -122,7 +122,7 @@ void SetTuneOffset(Z8& z) {
 
 }  // namespace
 
-void Z8::UpdateDelayTaps() {
+void Z8Synth::UpdateDelayTaps() {
   if (engine == nullptr) return;
   Z8EngineState& e = *engine;
   double length = z8model::TruncWhole(static_cast<double>(e.delayTime) * sampleRate + 0.5);
@@ -140,7 +140,7 @@ void Z8::UpdateDelayTaps() {
   }
 }
 
-void Z8::UpdateGainRamps() {
+void Z8Synth::UpdateGainRamps() {
   if (engine == nullptr) return;
   Z8EngineState& e = *engine;
   // At least one sample, so that a very low rate cannot make the step a division by zero.
@@ -153,7 +153,7 @@ void Z8::UpdateGainRamps() {
   e.feedbackGainStep = (e.targetFeedbackGain - e.feedbackGain) * k;
 }
 
-void Z8::SetNoteClassTuning(int32_t pitchClass, float semitones) {
+void Z8Synth::SetNoteClassTuning(int32_t pitchClass, float semitones) {
   if (engine == nullptr || pitchClass < 0 || pitchClass >= 12 || !std::isfinite(semitones)) {
     return;
   }
@@ -166,7 +166,7 @@ void Z8::SetNoteClassTuning(int32_t pitchClass, float semitones) {
   ApplyNoteClassTuning(pitchClass, semitones);
 }
 
-void Z8::ApplyNoteClassTuning(int32_t pitchClass, float semitones) {
+void Z8Synth::ApplyNoteClassTuning(int32_t pitchClass, float semitones) {
   if (engine == nullptr || pitchClass < 0 || pitchClass >= 12) return;
   Z8EngineState& e = *engine;
   e.noteClassTuning[pitchClass] = semitones;
@@ -184,15 +184,7 @@ void Z8::ApplyNoteClassTuning(int32_t pitchClass, float semitones) {
 
 namespace z8model {
 
-void SetGlobalValueInPrograms(Z8& z, int32_t index, double v) {
-  if (z.programs == nullptr) return;
-  for (int32_t p = 0; p < kNumPrograms; ++p) {
-    if (z.programs[p].values != nullptr)
-      StoreShared(z.programs[p].values[index], static_cast<float>(v));
-  }
-}
-
-bool ApplyGlobalParameter(Z8& z, int32_t index, double v) {
+bool ApplyGlobalParameter(Z8Synth& z, int32_t index, double v) {
   Z8EngineState& e = *z.engine;
   const bool on = v != 0.0;
   auto f = [](double x) { return static_cast<float>(x); };

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <limits>
 
-#include "plugin/whole_change.h"
 #include "synth/engine_access.h"
 #include "synth/param_model.h"
 #include "synth/param_table.h"
 #include "synth/render_scope.h"
+#include "synth/whole_change.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ void UpdateOscBBase(Z8EngineState& e) {
 
 // "Unisono": on, every voice follows the glide target; off, every voice returns to its own
 // note and the voices whose key is not held are released.
-void SetUnison(Z8& z, double v) {
+void SetUnison(Z8Synth& z, double v) {
   Z8EngineState& e = *z.engine;
   e.unisonOn = z8model::TruncToInt(v, 0, 1);
   if (e.unisonOn == 0) {
@@ -112,7 +112,7 @@ void SetUnison(Z8& z, double v) {
 }
 
 // "Analog": fixed pseudo-random offsets per voice record, the same for the same value.
-void SetAnalog(Z8& z, double v) {
+void SetAnalog(Z8Synth& z, double v) {
   Z8EngineState& e = *z.engine;
   e.analogAmount =
       v <= 0.0 ? 0.0f
@@ -148,37 +148,34 @@ void SetAnalog(Z8& z, double v) {
 
 }  // namespace
 
-void Z8::setParameter(int32_t index, float value) {
-  try {
-    if (index < 0 || index > kParamVoices || engine == nullptr || paramValues == nullptr) return;
-    double v = value;
-    // One non-finite value would stay in the filter and envelope states for good.
-    if (!std::isfinite(v)) return;
-    if (ParamIsSwitch(index)) v = v >= 0.5 ? 1.0 : 0.0;
-    if (index < kNumParamValues) ShowValue(index, static_cast<float>(v));
-    if (index == kParamSpare) return;
-    if (index == kParamVoices) {
-      const int32_t count = z8model::VoiceCountOf(v);
-      if (shownVoices.exchange(count) != count) voiceCountChanges.fetch_add(1);
-    } else if (index == kParamMasterTune || index == kParamVolume) {
-      z8model::SetGlobalValueInPrograms(*this, index, z8model::ConvertedValue(v));
-    }
-    const Z8EngineAccess access(*this);
-    if (!access.Granted()) {
-      // The engine belongs to the audio thread now; it takes the change at its next block.
-      if (!Z8WholeChange::Open(*this)) deferred.Record(index);
-    } else {
-      if (Z8OnAudioThread()) engineSequence[index] = deferred.NextSequence();
-      ApplyParameter(index, v);
-      if (index == kParamVoices) engineVoiceCountChanges = voiceCountChanges.load();
-    }
-    if (editorLink != nullptr) editorLink->PostUpdate();
-  } catch (...) {
-    // Nothing in here raises; a host call must never let an exception through.
+bool Z8Synth::SetParameter(int32_t index, float value) {
+  if (index < 0 || index > kParamVoices || engine == nullptr || paramValues == nullptr)
+    return false;
+  double v = value;
+  // One non-finite value would stay in the filter and envelope states for good.
+  if (!std::isfinite(v)) return false;
+  if (ParamIsSwitch(index)) v = v >= 0.5 ? 1.0 : 0.0;
+  if (index < kNumParamValues) ShowValue(index, static_cast<float>(v));
+  if (index == kParamSpare) return false;
+  if (index == kParamVoices) {
+    const int32_t count = z8model::VoiceCountOf(v);
+    if (shownVoices.exchange(count) != count) voiceCountChanges.fetch_add(1);
+  } else if (index == kParamMasterTune || index == kParamVolume) {
+    listener.GlobalValueChanged(index, z8model::ConvertedValue(v));
   }
+  const Z8EngineAccess access(*this);
+  if (!access.Granted()) {
+    // The engine belongs to the audio thread now; it takes the change at its next block.
+    if (!Z8WholeChange::Open(*this)) deferred.Record(index);
+  } else {
+    if (Z8OnAudioThread()) engineSequence[index] = deferred.NextSequence();
+    ApplyParameter(index, v);
+    if (index == kParamVoices) engineVoiceCountChanges = voiceCountChanges.load();
+  }
+  return true;
 }
 
-void Z8::ApplyParameter(int32_t index, double v) {
+void Z8Synth::ApplyParameter(int32_t index, double v) {
   if (index < 0 || index > kParamVoices || index == kParamSpare || engine == nullptr) return;
   if (index < kNumParamValues) appliedValues[index] = static_cast<float>(v);
   if (index != kParamVoices) v = z8model::ConvertedValue(v);
@@ -220,28 +217,28 @@ int32_t PitchClass(double note) {
   return c < 0 ? c + 12 : c;
 }
 
-float NoteFrequency(const Z8& z, double note) {
+float NoteFrequency(const Z8Synth& z, double note) {
   return z.Exp2Lookup(static_cast<float>(kPitchIndexScale * note + kPitchIndexOffset));
 }
 
-float LevelRate(const Z8& z, double db) {
+float LevelRate(const Z8Synth& z, double db) {
   return z.Exp2Lookup(static_cast<float>(kDbIndexScale * db + kDbIndexOffset));
 }
 
-void SetVoiceFrequencies(const Z8& z, Z8Voice& voice, double pitch) {
+void SetVoiceFrequencies(const Z8Synth& z, Z8Voice& voice, double pitch) {
   const Z8EngineState& e = *z.engine;
   voice.oscAHz = NoteFrequency(z, voice.oscAOffset + pitch);
   voice.oscBHz = NoteFrequency(z, e.oscBKeyTrack * pitch + voice.oscBOffset);
 }
 
-void RepitchOscA(const Z8& z, Z8Voice& voice) {
+void RepitchOscA(const Z8Synth& z, Z8Voice& voice) {
   const Z8EngineState& e = *z.engine;
   voice.oscAOffset =
       static_cast<float>(static_cast<double>(e.oscACoarse) + e.tuneOffset + voice.analogOscA);
   voice.oscAHz = NoteFrequency(z, static_cast<double>(voice.pitch) + voice.oscAOffset);
 }
 
-void RepitchOscB(const Z8& z, Z8Voice& voice) {
+void RepitchOscB(const Z8Synth& z, Z8Voice& voice) {
   const Z8EngineState& e = *z.engine;
   voice.oscBOffset = static_cast<float>(static_cast<double>(e.oscBLow) + e.oscBBase + e.oscBFine +
                                         e.tuneOffset + voice.analogOscB);
@@ -254,19 +251,19 @@ void UpdateCutoffBase(const Z8EngineState& e, Z8Voice& voice) {
                                         e.cutoffNote + voice.analogCutoff);
 }
 
-void RepitchOscA(Z8& z) {
+void RepitchOscA(Z8Synth& z) {
   for (Z8Voice& voice : z.engine->voices) RepitchOscA(z, voice);
 }
 
-void RepitchOscB(Z8& z) {
+void RepitchOscB(Z8Synth& z) {
   for (Z8Voice& voice : z.engine->voices) RepitchOscB(z, voice);
 }
 
-void UpdateCutoffBase(Z8& z) {
+void UpdateCutoffBase(Z8Synth& z) {
   for (Z8Voice& voice : z.engine->voices) UpdateCutoffBase(*z.engine, voice);
 }
 
-void UpdateGlideStep(Z8& z) {
+void UpdateGlideStep(Z8Synth& z) {
   Z8EngineState& e = *z.engine;
   if (e.glidePitch == e.glideTarget) {
     e.glideStep = 0.0f;
@@ -276,7 +273,7 @@ void UpdateGlideStep(Z8& z) {
   e.glideStep = static_cast<float>(e.glideTarget > e.glidePitch ? step : -step);
 }
 
-void UpdateAmpRelease(Z8& z) {
+void UpdateAmpRelease(Z8Synth& z) {
   Z8EngineState& e = *z.engine;
   double c = static_cast<double>(LevelRate(z, static_cast<double>(e.releaseOn) * e.ampReleaseDb)) *
              e.secondsPerSample;
@@ -286,7 +283,7 @@ void UpdateAmpRelease(Z8& z) {
   }
 }
 
-void UpdateFilterRelease(Z8& z) {
+void UpdateFilterRelease(Z8Synth& z) {
   Z8EngineState& e = *z.engine;
   double c =
       static_cast<double>(LevelRate(z, static_cast<double>(e.releaseOn) * e.filterReleaseDb)) *
@@ -308,7 +305,7 @@ void EnterRelease(const Z8EngineState& e, Z8Voice& voice) {
   voice.filterEnvCoef = e.filterReleaseCoef;
 }
 
-bool ApplyVoiceParameter(Z8& z, int32_t index, double v) {
+bool ApplyVoiceParameter(Z8Synth& z, int32_t index, double v) {
   Z8EngineState& e = *z.engine;
   const bool on = v != 0.0;
   auto f = [](double x) { return static_cast<float>(x); };

@@ -7,7 +7,7 @@
 
 #include "synth/audio_thread.h"
 
-class Z8;
+class Z8Synth;
 
 // Marks the calling thread as the audio thread and sets flush-to-zero and denormals-are-zero
 // for the render call; restores the caller's floating-point state and the mark on exit.
@@ -25,7 +25,7 @@ class Z8RenderScope {
 
 // The changes the host made on its other threads since the last block, the notes of the
 // user-interface thread, then its outgoing MIDI.
-void Z8DrainUiQueues(Z8& z);
+void Z8DrainUiQueues(Z8Synth& z);
 
 // Queues one outgoing message on the audio thread (the 128-message queue of the block).
-void Z8QueueMidiOut(Z8& z, uint8_t status, int32_t data1, int32_t data2);
+void Z8QueueMidiOut(Z8Synth& z, uint8_t status, int32_t data1, int32_t data2);

@@ -1,6 +1,6 @@
 // The voice part of the control tick: glide, the oscillator frequencies while gliding, each
 // active voice's cutoff, and the end of voices whose amplifier has died away.
-#include "plugin/z8.h"
+#include "synth/synth.h"
 #include "synth/voice_step.h"
 
 namespace {
@@ -12,7 +12,7 @@ inline float PitchIndex(float pitch) {
 
 }  // namespace
 
-void Z8TickVoices(Z8& z, double wheelMod) {
+void Z8TickVoices(Z8Synth& z, double wheelMod) {
   Z8EngineState& e = *z.engine;
   const int32_t count = z.numVoices < 0 ? 0 : (z.numVoices > kMaxVoices ? kMaxVoices : z.numVoices);
 

@@ -10,7 +10,7 @@
 
 #include "synth/z8engine_state.h"
 
-class Z8;
+class Z8Synth;
 
 // The global signals of one sample that every voice reads.
 struct Z8SampleInputs {
@@ -254,4 +254,4 @@ inline float LatchWidth(float width, float inc) {
 // The voice part of the control tick (every 44 samples): glide, oscillator frequencies while
 // gliding, the cutoff of each active voice and the end of voices that have died away.
 // M is the wheel-mod signal of the sample in which the tick falls.
-void Z8TickVoices(Z8& z, double wheelMod);
+void Z8TickVoices(Z8Synth& z, double wheelMod);

@@ -2,7 +2,7 @@
 // voices in the order of their release (longest released first, up to freeTail), then the
 // voices that hold a note in the order they were started. Also note on and off, the sustain and
 // sostenuto pedals, the monophonic unison mode with its fall-back to the nearest held note, the
-// voice count, all notes off and the MIDI bank select.
+// voice count and all notes off.
 #include <cmath>
 
 #include "synth/param_model.h"
@@ -12,7 +12,6 @@ namespace {
 constexpr int32_t kReleasedNote = -300;  // voiceNote of a reset voice; -300 - n once n is let go
 constexpr int32_t kPedalDown = 64;
 constexpr double kNoHeldNote = 1000.0;
-constexpr int32_t kMidiBanks = 4;
 
 constexpr bool IsVoiceIndex(int32_t k) {
   return k >= 0 && k < kMaxVoices;
@@ -82,7 +81,7 @@ double TunedPitch(const Z8EngineState& e, double note) {
 
 }  // namespace
 
-void Z8::MoveVoiceAfter(int32_t anchor, int32_t voice) {
+void Z8Synth::MoveVoiceAfter(int32_t anchor, int32_t voice) {
   if (anchor == voice || !IsVoiceIndex(anchor) || !IsVoiceIndex(voice)) return;
   ringNext[ringPrev[voice]] = ringNext[voice];
   ringPrev[ringNext[voice]] = ringPrev[voice];
@@ -93,7 +92,7 @@ void Z8::MoveVoiceAfter(int32_t anchor, int32_t voice) {
 }
 
 // Moves a voice whose note has been let go to the end of the free segment.
-static void FreeVoice(Z8& z, int32_t k) {
+static void FreeVoice(Z8Synth& z, int32_t k) {
   if (z.freeTail == -1) {
     if (k != z.ringHead) z.MoveVoiceAfter(z.ringPrev[z.ringHead], k);
     z.ringHead = k;
@@ -104,7 +103,7 @@ static void FreeVoice(Z8& z, int32_t k) {
   z.voiceNote[k] = kReleasedNote - z.voiceNote[k];
 }
 
-void Z8::NoteOn(int32_t note, int32_t velocity) {
+void Z8Synth::NoteOn(int32_t note, int32_t velocity) {
   if (engine == nullptr) return;
   int32_t k = -1;
   for (int32_t i = 0; i < numVoices; ++i) {
@@ -129,23 +128,23 @@ void Z8::NoteOn(int32_t note, int32_t velocity) {
     if (k == freeTail) freeTail = -1;
   }
 
-  if (voiceNote[k] > 0 && voiceNote[k] != note && engine->unisonOn == 0 && editorLink != nullptr) {
-    editorLink->KeyDisplay(voiceNote[k], false);
+  if (voiceNote[k] > 0 && voiceNote[k] != note && engine->unisonOn == 0) {
+    listener.KeyShown(voiceNote[k], false);
   }
   voiceNote[k] = note;
   if (StartVoice(k, velocity) != 0) {
     if (engine->unisonOn != 0) {
-      if (editorLink != nullptr) editorLink->KeyDisplay(lastUnisonNote, false);
+      listener.KeyShown(lastUnisonNote, false);
       lastUnisonNote = note;
     }
-    if (editorLink != nullptr) editorLink->KeyDisplay(note, true);
+    listener.KeyShown(note, true);
   }
   voiceSustained[k] = 0;
   voiceSostenuto[k] = 0;
   voiceKeyUp[k] = 0;
 }
 
-int32_t Z8::StartVoice(int32_t k, int32_t velocity) {
+int32_t Z8Synth::StartVoice(int32_t k, int32_t velocity) {
   if (engine == nullptr || !IsVoiceIndex(k)) return 0;
   Z8EngineState& e = *engine;
   Z8Voice& v = e.voices[k];
@@ -189,21 +188,21 @@ int32_t Z8::StartVoice(int32_t k, int32_t velocity) {
   return 1;
 }
 
-void Z8::NoteOff(int32_t note, int32_t releaseVelocity) {
+void Z8Synth::NoteOff(int32_t note, int32_t releaseVelocity) {
   if (engine == nullptr) return;
   for (int32_t k = 0; k < numVoices; ++k) {
     if (voiceNote[k] != note) continue;
     voiceKeyUp[k] = 1;
     voiceSustained[k] = sustainPedal;
     if (sustainPedal == 0 && voiceSostenuto[k] == 0) {
-      if (editorLink != nullptr) editorLink->KeyDisplay(note, false);
+      listener.KeyShown(note, false);
       ReleaseVoice(k, releaseVelocity);
       FreeVoice(*this, k);
     }
   }
 }
 
-void Z8::ReleaseVoice(int32_t k, int32_t) {
+void Z8Synth::ReleaseVoice(int32_t k, int32_t) {
   if (engine == nullptr || !IsVoiceIndex(k)) return;
   Z8EngineState& e = *engine;
   Z8Voice& v = e.voices[k];
@@ -228,7 +227,7 @@ void Z8::ReleaseVoice(int32_t k, int32_t) {
       for (int32_t i = 0; i < numVoices; ++i) z8model::EnterRelease(e, e.voices[i]);
     } else if (v.gate > 0.0f && held > 1) {
       const int32_t bestNote = z8model::TruncToInt(best, -1000, 1000);
-      if (editorLink != nullptr) editorLink->KeyDisplay(bestNote, true);
+      listener.KeyShown(bestNote, true);
       lastUnisonNote = bestNote;
       e.unisonNote = static_cast<float>(best);
       e.glideTarget = static_cast<float>(TunedPitch(e, best));
@@ -242,30 +241,30 @@ void Z8::ReleaseVoice(int32_t k, int32_t) {
   v.gate = 0.0f;
 }
 
-void Z8::SetNumVoices(int32_t count) {
+void Z8Synth::SetNumVoices(int32_t count) {
   if (count < 0) return;
   if (count == 0) count = 1;
   if (count > kMaxVoices) count = kMaxVoices;
   if (count == numVoices) return;
   sustainPedal = 0;
   numVoices = count;
-  suspend();
+  listener.StopAllSound();
 }
 
-void Z8::ApplyVoiceCount(int32_t count, uint32_t changes) {
+void Z8Synth::ApplyVoiceCount(int32_t count, uint32_t changes) {
   const bool changedBetween = changes != engineVoiceCountChanges;
   engineVoiceCountChanges = changes;
   if (count == numVoices && changedBetween) {
     // The count changed and came back before the engine took it: the held notes end, as they
     // did when each change reached the engine.
     sustainPedal = 0;
-    suspend();
+    listener.StopAllSound();
     return;
   }
   SetNumVoices(count);
 }
 
-void Z8::AllNotesOff() {
+void Z8Synth::AllNotesOff() {
   if (engine == nullptr) return;
   for (int32_t k = 0; k < kMaxVoices; ++k) {
     voiceSustained[k] = 0;
@@ -284,16 +283,14 @@ void Z8::AllNotesOff() {
   ringHead = 0;
   freeTail = n - 1;
   sustainPedal = 0;
-  if (editorLink != nullptr) {
-    editorLink->SetMidiLed(false);
-    editorLink->ReleaseAllKeys();
-  }
+  listener.MidiLight(false);
+  listener.AllKeysReleased();
 }
 
 // A voice whose key is up and that no pedal holds any more is released. Each pedal keeps its
 // own flag per voice, so a voice held by both sounds on until both are up, in either order,
 // and a key still pressed is never released by a pedal.
-void Z8::SustainPedal(int32_t value) {
+void Z8Synth::SustainPedal(int32_t value) {
   if (value >= kPedalDown) {
     sustainPedal = 1;
     return;
@@ -304,12 +301,12 @@ void Z8::SustainPedal(int32_t value) {
     voiceSustained[k] = 0;
     if (voiceKeyUp[k] == 0 || voiceSostenuto[k] != 0) continue;
     ReleaseVoice(k, 0);
-    if (editorLink != nullptr) editorLink->KeyDisplay(voiceNote[k], false);
+    listener.KeyShown(voiceNote[k], false);
     FreeVoice(*this, k);
   }
 }
 
-void Z8::SostenutoPedal(int32_t value) {
+void Z8Synth::SostenutoPedal(int32_t value) {
   if (value >= kPedalDown) {
     for (int32_t k = 0; k < numVoices; ++k) {
       if (voiceNote[k] > kReleasedNote) voiceSostenuto[k] = 1;
@@ -324,16 +321,4 @@ void Z8::SostenutoPedal(int32_t value) {
     ReleaseVoice(k, 0);
     FreeVoice(*this, k);
   }
-}
-
-void Z8::BankSelectMsb(int32_t value) {
-  if (value != 0) {
-    SetUiFlags(kUiBankLock);
-  } else {
-    ClearUiFlagBits(kUiBankLock);
-  }
-}
-
-void Z8::BankSelectLsb(int32_t value) {
-  if (!HasUiFlags(kUiBankLock) && value >= 0 && value < kMidiBanks) midiBank = value;
 }

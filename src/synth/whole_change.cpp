@@ -1,11 +1,11 @@
-// The scope of a whole change: the first thread to open one on a plug-in owns it until its
+// The scope of a whole change: the first thread to open one on a synth owns it until its
 // outermost scope ends; scopes opened inside it, or while it isn't deferring, do nothing.
-#include "plugin/whole_change.h"
+#include "synth/whole_change.h"
 
 #include "platform/thread_id.h"
-#include "plugin/z8.h"
+#include "synth/synth.h"
 
-Z8WholeChange::Z8WholeChange(Z8& plugin) : z(plugin) {
+Z8WholeChange::Z8WholeChange(Z8Synth& plugin) : z(plugin) {
   if (!z.DefersChanges()) return;
   uintptr_t none = 0;
   outermost = z.wholeChangeThread.compare_exchange_strong(none, platform::CurrentThreadId());
@@ -17,6 +17,6 @@ Z8WholeChange::~Z8WholeChange() {
   z.wholeChangeThread.store(0);
 }
 
-bool Z8WholeChange::Open(const Z8& z) {
+bool Z8WholeChange::Open(const Z8Synth& z) {
   return z.wholeChangeThread.load() == platform::CurrentThreadId();
 }

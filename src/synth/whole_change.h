@@ -4,19 +4,19 @@
 // state over at once, so the audio thread never renders half of it.
 #pragma once
 
-class Z8;
+class Z8Synth;
 
 class Z8WholeChange {
  public:
-  explicit Z8WholeChange(Z8& z);
+  explicit Z8WholeChange(Z8Synth& z);
   ~Z8WholeChange();
   Z8WholeChange(const Z8WholeChange&) = delete;
   Z8WholeChange& operator=(const Z8WholeChange&) = delete;
 
   // True while the calling thread is inside a whole change of z.
-  static bool Open(const Z8& z);
+  static bool Open(const Z8Synth& z);
 
  private:
-  Z8& z;
+  Z8Synth& z;
   bool outermost = false;
 };
