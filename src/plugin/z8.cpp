@@ -1,6 +1,6 @@
-// Building and destroying the plug-in object, its editor-forwarding subclass and the program
-// record. Construction stops at the first buffer or core object that cannot be made; the
-// failure is recorded in the object itself, so it never affects another instance.
+// Building and destroying the plug-in object and the program record. Construction stops at the
+// first buffer or core object that cannot be made; the failure is recorded in the object itself, so
+// it never affects another instance.
 #include <cstring>
 #include <new>
 #include <string>
@@ -9,10 +9,8 @@
 #include "core/registry.h"
 #include "core/tmessage.h"
 #include "plugin/controller_map.h"
-#include "plugin/editor_attach.h"
 #include "plugin/z8.h"
 #include "synth/param_table.h"
-#include "vst/aeffeditor.h"
 
 namespace {
 
@@ -170,28 +168,4 @@ Z8::~Z8() {
   savedOutL = nullptr;
   delete[] savedOutR;
   savedOutR = nullptr;
-}
-
-// --- Z8Edit ---
-
-// The editor attaches itself to the plug-in as its editor when it is made.
-Z8Edit::Z8Edit(audioMasterCallback audioMaster) : Z8(audioMaster) {
-  if (initFailed) return;
-  try {
-    editorLink = AttachEditor(this);
-  } catch (...) {
-    initFailed = true;
-  }
-}
-
-// The editor goes first, while the plug-in it shows is still whole (closing an open window
-// writes to the plug-in); its base then detaches it.
-Z8Edit::~Z8Edit() {
-  editorLink = nullptr;
-  delete getEditor();
-}
-
-void Z8Edit::setParameter(int32_t index, float value) {
-  Z8::setParameter(index, value);
-  if (editorLink) editorLink->ParameterChanged(index, value);
 }

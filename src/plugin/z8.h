@@ -158,12 +158,3 @@ class Z8 : public AudioEffectX, private Z8SynthListener, public Z8Synth {
   void StopAllSound() override;
   void SendMidiToHost(VstEvents* events) override;
 };
-
-// The object that the module entry creates: a Z8 that also creates the editor and forwards every
-// parameter change to it.
-class Z8Edit : public Z8 {
- public:
-  explicit Z8Edit(audioMasterCallback audioMaster);
-  ~Z8Edit() override;
-  void setParameter(int32_t index, float value) override;
-};

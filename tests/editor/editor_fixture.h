@@ -15,7 +15,7 @@
 #include "gui/gui_clock.h"
 #include "gui/offscreen_window.h"
 #include "gui/platform_window.h"
-#include "plugin/z8.h"
+#include "module/z8edit.h"
 
 namespace z8edtest {
 

@@ -9,10 +9,10 @@
 #include <new>
 
 #include "core/registry.h"
+#include "module/z8entry.h"
 #include "platform/message_box.h"
 #include "platform/settings_store.h"
 #include "plugin/shell_fixture.h"
-#include "plugin/z8entry.h"
 #include "synth/param_table.h"
 
 namespace {

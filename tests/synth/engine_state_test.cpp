@@ -229,21 +229,4 @@ TEST_F(EngineStateTest, SuspendSilencesVoicesAndDelay) {
   EXPECT_EQ(z->getParameter(kParamPitchBend), 0.5f);
 }
 
-// Both host calls go through the virtual parameter entry, so the editor follows them.
-TEST_F(EngineStateTest, SuspendAndRateChangeReachTheEditor) {
-  Z8Edit edit(&shelltest::VersionOnlyHost);
-  ASSERT_FALSE(edit.InitFailed());
-  shelltest::ParameterLog log;
-  edit.SetEditorLink(&log);
-  edit.setParameter(kParamPitchBend, 0.9f);
-  edit.suspend();
-  EXPECT_EQ(log.values[kParamPitchBend], 0.5f);
-
-  log.values.clear();
-  edit.setSampleRate(48000.0f);
-  for (int32_t index : {55, 56, 57, 58, 18, 19, 20, 21, 27, 28})
-    EXPECT_EQ(log.values.count(index), 1u) << index;
-  edit.SetEditorLink(nullptr);
-}
-
 }  // namespace

@@ -1,12 +1,12 @@
 // The module entry's work: opens the product's settings key, checks that the host answers the
 // version query, builds the plug-in and hands over its effect record. An object whose own
 // construction failed is deleted and refused; other instances are not affected.
-#include "plugin/z8entry.h"
+#include "module/z8entry.h"
 
 #include <new>
 
 #include "core/registry.h"
-#include "plugin/z8.h"
+#include "module/z8edit.h"
 
 AEffect* Z8CreateEffect(audioMasterCallback audioMaster) {
   Z8Edit* plugin = nullptr;

@@ -1,5 +1,4 @@
-// Making the plug-in's editor: the editor layer of the build supplies it (the bitmap editor, or
-// none in a build without one).
+// Making the plug-in's editor (the bitmap editor), for the object the module entry creates.
 #pragma once
 
 #include "plugin/z8editor_link.h"
