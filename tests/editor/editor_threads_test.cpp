@@ -6,7 +6,7 @@
 
 #include "editor/controls_digits.h"
 #include "editor_fixture.h"
-#include "synth/render_fixture.h"
+#include "plugin/render_fixture.h"
 
 namespace z8edtest {
 namespace {

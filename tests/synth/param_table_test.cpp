@@ -5,8 +5,8 @@
 #include <cstring>
 #include <set>
 
-#include "plugin/shell_fixture.h"
 #include "synth/param_table.h"
+#include "synth/synth_fixture.h"
 
 namespace {
 
@@ -91,15 +91,14 @@ TEST(ParamTable, SwitchSetAndHostGroups) {
 
 // The switch set is exactly what the parameter entry quantises.
 TEST(ParamTable, SwitchSetEqualsTheQuantisedSet) {
-  setenv("ZEL88_HEADLESS", "1", 0);
-  auto z = shelltest::MakeZ8();
-  ASSERT_FALSE(z->InitFailed());
+  synthtest::SynthAt at;
+  Z8Synth& z = at.synth;
   for (int32_t i = 0; i < kNumParamValues; ++i) {
     SCOPED_TRACE(i);
-    z->setParameter(i, 0.7f);
-    EXPECT_EQ(z->getParameter(i), ParamIsSwitch(i) ? 1.0f : 0.7f);
-    z->setParameter(i, 0.3f);
-    EXPECT_EQ(z->getParameter(i), ParamIsSwitch(i) ? 0.0f : 0.3f);
+    z.SetParameter(i, 0.7f);
+    EXPECT_EQ(z.ShownValue(i), ParamIsSwitch(i) ? 1.0f : 0.7f);
+    z.SetParameter(i, 0.3f);
+    EXPECT_EQ(z.ShownValue(i), ParamIsSwitch(i) ? 0.0f : 0.3f);
   }
 }
 

@@ -3,40 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <memory>
 
+#include "synth/synth_fixture.h"
 #include "synth/voice_step.h"
 
 namespace {
 
+// One sounding voice on a bare block.
 struct Bare {
-  std::unique_ptr<Z8EngineState> e = std::make_unique<Z8EngineState>();
+  std::unique_ptr<Z8EngineState> e = synthtest::BareBlock(1);
   Z8Voice& v = e->voices[0];
-
-  Bare() {
-    std::memset(e.get(), 0, sizeof(Z8EngineState));
-    e->secondsPerSample = 1.0f / 44100.0f;
-    e->radiansPerSample = 6.283f / 44100.0f;
-    e->oscASawLevel = 1.0f;
-    e->oscAPulseLevel = 1.0f;
-    e->oscBSawLevel = 1.0f;
-    e->oscBPulseLevel = 1.0f;
-    e->oscBTriLevel = 1.0f;
-    e->mixOscB = 1.0f;
-    e->filterDamping = 1.0f;
-    e->filterGain2 = 1.0f;
-    e->filterCoefLimit1 = 0.9f;
-    e->filterCoefLimit2 = 0.8f;
-    v.active = 1;
-    v.ampStage = 1;
-    v.ampLevel = 0.5f;
-    v.ampTarget = 0.5f;
-    v.ampCoef = 1.0f;
-    v.filterEnvStage = 1;
-    v.filterEnvCoef = 1.0f;
-    v.cutoffHz = 2000.0f;
-  }
 
   float Step(double wheelMod = 0.0) {
     e->voiceSum = 0.0f;

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <thread>
 
-#include "synth/render_fixture.h"
+#include "plugin/render_fixture.h"
 #include "synth/render_scope.h"
 
 namespace {

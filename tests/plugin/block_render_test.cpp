@@ -9,7 +9,7 @@
 #include <cstring>
 #include <limits>
 
-#include "synth/render_fixture.h"
+#include "plugin/render_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // made on another thread (a program change, a chunk) waits for the start of the next block.
 #include <gtest/gtest.h>
 
-#include "synth/z8_fixture.h"
+#include "plugin/z8_fixture.h"
 
 namespace {
 

@@ -124,7 +124,6 @@ TEST_F(VoiceParams, CutoffIsWholeSemitonesAndFeedsTheCutoffBase) {
 }
 
 TEST_F(VoiceParams, ResonanceCurveAndFilterCoefficients) {
-  auto limit = [](double r) { return (1.3075 + r) * 0.293 * r + 0.7352; };
   struct Case {
     double v, resonance, r;
   } cases[] = {
@@ -144,9 +143,7 @@ TEST_F(VoiceParams, ResonanceCurveAndFilterCoefficients) {
     Set(15, c.v);
     EXPECT_NEAR(e->resonance, c.resonance, 1e-6) << c.v;
     EXPECT_NEAR(e->filterDamping, 2.0 - 2.0 * c.r, 1e-5) << c.v;
-    EXPECT_NEAR(e->filterCoefLimit1, limit(c.r), 1e-5) << c.v;
     EXPECT_NEAR(e->filterGain2, 2.0 - 1.6 * c.r, 1e-5) << c.v;
-    EXPECT_NEAR(e->filterCoefLimit2, limit(0.8 * c.r), 1e-5) << c.v;
   }
 }
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "synth/render_fixture.h"
+#include "plugin/render_fixture.h"
 #include "synth/render_scope.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "synth/render_fixture.h"
+#include "plugin/render_fixture.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "synth/render_fixture.h"
-#include "synth/z8_fixture.h"
+#include "plugin/render_fixture.h"
+#include "plugin/z8_fixture.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <limits>
 #include <vector>
 
+#include "plugin/render_fixture.h"
+#include "plugin/z8_fixture.h"
 #include "synth/param_table.h"
-#include "synth/render_fixture.h"
-#include "synth/z8_fixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "synth/render_fixture.h"
+#include "plugin/render_fixture.h"
 
 namespace {
 std::atomic<int64_t> gAllocations{0};
