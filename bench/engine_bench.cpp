@@ -33,7 +33,7 @@ std::unique_ptr<Z8> MakePlaying(int32_t voices, Patch patch, float rate) {
   z->setSampleRate(rate);
   if (patch == kWorstCase) ApplyWorstCase(*z);
   z->setParameter(57, 1.0f);  // Amp Sus
-  z->setParameter(68, static_cast<float>(voices));
+  z->setParameter(kParamVoices, static_cast<float>(voices));
   for (const RenderEvent& note : BenchNotes(voices))
     z->PostUiMidi(note.status, note.data1, note.data2);
   std::vector<float> in(256, 0.0f), l(256), r(256);

@@ -117,8 +117,8 @@ Z8::Z8(audioMasterCallback audioMaster)
     for (int32_t k = 0; k < kMaxVoices; ++k) voiceTable[k] = &engine->voices[k];
 
     // Defaults through the plug-in's own parameter entry; the editor is not involved yet.
-    Z8::setParameter(62, 0.5f);  // master tune, centred
-    Z8::setParameter(63, 0.5f);  // volume
+    Z8::setParameter(kParamMasterTune, 0.5f);  // centred
+    Z8::setParameter(kParamVolume, 0.5f);
     Z8::setParameter(kParamVoices, 5.0f);
     Z8::setParameter(kParamPitchBend, 0.5f);
     Z8::setParameter(kParamRefTone, 0.0f);

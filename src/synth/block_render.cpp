@@ -88,14 +88,15 @@ inline float AdvanceTapPhase(float& phase, float rate, float secondsPerSample) {
 void SyncToHostTempo(Z8Synth& z) {
   Z8EngineState& e = *z.engine;
   if (e.lfoTempoSync == 0.0f && e.delayTempoSync == 0) return;
-  const VstTimeInfo* t = z.listener.HostTime(0x602);
+  const VstTimeInfo* t =
+      z.listener.HostTime(kVstTempoValid | kVstPpqPosValid | kVstTransportPlaying);
   if (t == nullptr) return;
   // A tempo that is not a finite number above 0 counts as no answer: the LFO and the delay
   // keep their last rate and time.
   const double tempo = t->tempo;
   if (!(std::isfinite(tempo) && tempo > 0.0)) return;
   if (e.lfoTempoSync != 0.0f) {
-    if ((t->flags & 0x2) != 0) {
+    if ((t->flags & kVstTransportPlaying) != 0) {
       const double x = t->ppqPos * e.lfoBeatRate + 1000;
       if (std::isfinite(x)) {
         e.lfoPhase = static_cast<float>(x - std::trunc(x));
@@ -245,8 +246,8 @@ inline void AimDelayTaps(Z8EngineState& e) {
   if (e.delayOn != 0) AimDelayTaps(e);
 }
 
-// Steps 1.-3. and 5. of one sample: LFO, noise, wheel modulation and the input term. A
-// non-finite input sample counts as 0.
+// The global signals of one sample: the LFO, the noise, the wheel modulation and the input
+// term. A non-finite input sample counts as 0.
 [[gnu::always_inline]] inline Z8SampleInputs StepSignals(const SignalLevels& l, SignalState& st,
                                                          float input) {
   const float L = StepLfo(l, st);
@@ -270,7 +271,8 @@ inline int32_t SamplesBeforeNextTick(const Z8EngineState& e, int32_t most) {
   return untilTick < most ? untilTick : most;
 }
 
-// Steps 1.-5. of `frames` samples, in which a control tick can fall only in the first
+// The global signals and the control tick of `frames` samples, in which a tick can fall only in
+// the first
 // (SamplesBeforeNextTick long at most), with the input samples `in` (or none): hands each sample's
 // signals to `sample(s, inputs)`, s counted from 0, after the tick of its sample. The tick is the
 // only call, made before the loop over the other samples.
@@ -408,8 +410,8 @@ inline float StepRefTone(Z8EngineState& e) {
   return e.refToneState;
 }
 
-// Steps 7.-12. of the samples of a span, from the voice sum of each (`sum(s)`): pre-emphasis
-// with the previous sum, gain ramps, delay, reference tone, output.
+// The bus of the samples of a span, from the voice sum of each (`sum(s)`): pre-emphasis with the
+// previous sum, gain ramps, delay, reference tone, output.
 template <bool kAccumulate, typename Sum>
 [[gnu::always_inline]] inline void StepBusOfSpan(Z8Synth& z, Z8EngineState& e, float* outL,
                                                  float* outR, int32_t frames, Sum&& sum) {

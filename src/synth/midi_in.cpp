@@ -25,10 +25,23 @@ struct FunctionTable {
     // Each range maps in order onto a range of parameters.
     const struct {
       int first, last, param;
-    } ranges[] = {{1, 1, 64},     {5, 5, 53},    {7, 7, 63},   {20, 24, 0},  {25, 29, 34},
-                  {34, 39, 47},   {40, 48, 5},   {50, 57, 39}, {59, 59, 54}, {70, 73, 14},
-                  {75, 78, 18},   {80, 83, 55},  {85, 88, 59}, {89, 89, 67}, {105, 108, 22},
-                  {110, 113, 26}, {115, 118, 30}};
+    } ranges[] = {{1, 1, kParamModWheel},
+                  {5, 5, 53},
+                  {7, 7, kParamVolume},
+                  {20, 24, 0},
+                  {25, 29, 34},
+                  {34, 39, 47},
+                  {40, 48, 5},
+                  {50, 57, 39},
+                  {59, 59, 54},
+                  {70, 73, 14},
+                  {75, 78, 18},
+                  {80, 83, 55},
+                  {85, 88, 59},
+                  {89, 89, kParamRefTone},
+                  {105, 108, 22},
+                  {110, 113, 26},
+                  {115, 118, 30}};
     for (const auto& r : ranges) {
       for (int f = r.first; f <= r.last; ++f)
         action[f] = static_cast<int16_t>(r.param + f - r.first);
@@ -138,7 +151,8 @@ void Z8Synth::HandleMidiMessage(uint8_t status, uint8_t data1, uint8_t data2) {
       NoteOff(data1, -static_cast<int32_t>(data2));
       break;
     case 0xE0:
-      listener.EngineSetsParameter(65, static_cast<float>(data1 + 128 * data2) * kPitchBendScale);
+      listener.EngineSetsParameter(kParamPitchBend,
+                                   static_cast<float>(data1 + 128 * data2) * kPitchBendScale);
       break;
     case 0xB0:
       ControllerFunction(*this, data1, data2);

@@ -126,7 +126,7 @@ TEST_F(EditorTest, ValuesShownMatchThePlugin) {
   plugin->setParameter(62, 0.8f);
   plugin->setParameter(64, 0.7f);
   plugin->setParameter(67, 1.0f);
-  plugin->setParameter(68, 12.0f);
+  plugin->setParameter(kParamVoices, 12.0f);
   char name[] = "Test Sound";
   plugin->setProgramName(name);
   ASSERT_TRUE(Open(true));

@@ -23,7 +23,7 @@ class EditorPixels : public EditorTest {
     plugin->setParameter(1, 1.0f);
     plugin->setParameter(6, 1.0f);
     plugin->setParameter(7, 0.0f);
-    plugin->setParameter(68, 5.0f);
+    plugin->setParameter(kParamVoices, 5.0f);
     ASSERT_TRUE(Open(true));
     Idle();
   }

@@ -456,7 +456,7 @@ TEST(BlockRender, SyncedLfoTakesItsPhaseAndRateFromTheHost) {
   ASSERT_EQ(z->engine->lfoBeatRate, 1.0f);
   auto& t = z8render::gHost.time;
   z8render::gHost.giveTime = true;
-  t.flags = 0x2;
+  t.flags = kVstTransportPlaying;
   t.ppqPos = 2.25;
   t.tempo = 120.0;
   z->engine->lfoHalf = 1;  // stale
@@ -480,7 +480,7 @@ TEST(BlockRender, AHostTempoThatIsNoNumberAboveZeroIsNoAnswer) {
     const float time = z->engine->delayTime;
     auto& t = z8render::gHost.time;
     z8render::gHost.giveTime = true;
-    t.flags = 0x2;
+    t.flags = kVstTransportPlaying;
     t.ppqPos = 1.5;
     t.tempo = tempo;
     const Stereo out = z8render::Render(*z, 4096, 512, {TimedMessage{0, 0x90, 60, 100}});
@@ -497,7 +497,7 @@ TEST(BlockRender, ExtremeHostTemposKeepTheDelayInsideItsLine) {
     z->setParameter(34, 1.0f);
     z->setParameter(33, 1.0f);
     z8render::gHost.giveTime = true;
-    z8render::gHost.time.flags = 0x2;
+    z8render::gHost.time.flags = kVstTransportPlaying;
     z8render::gHost.time.ppqPos = 3.0;
     z8render::gHost.time.tempo = tempo;
     const Stereo out = z8render::Render(*z, 4096, 512, {TimedMessage{0, 0x90, 60, 100}});

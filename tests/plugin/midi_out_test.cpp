@@ -131,7 +131,7 @@ TEST(MidiOutput, TheHostsSuspendDropsWhatTheEditorMade) {
       z->dispatcher(effMainsChanged, 0, 0, nullptr, 0.0f);
       z->dispatcher(effMainsChanged, 0, 1, nullptr, 0.0f);
     } else if (c.then == Then::kVoiceCountChanges) {
-      z->setParameter(68, 9.0f);
+      z->setParameter(kParamVoices, 9.0f);
     }
     z8render::Render(*z, 16, 16, {});
     EXPECT_EQ(AllSent().size(), c.sent);

@@ -44,12 +44,12 @@ TEST_P(RenderAllocations, NoneWhileRendering) {
   auto z = z8render::MakeScripted();
   if (!z->SelectVoicePath(GetParam())) GTEST_SKIP() << "this processor cannot run the path";
   z8render::ApplyWorstCase(*z);
-  z->setParameter(68, 32.0f);
+  z->setParameter(kParamVoices, 32.0f);
   z->setParameter(34, 1.0f);  // the host's time is read in every block
   z->setParameter(33, 1.0f);
   z8render::gHost.giveTime = true;
   z8render::gHost.time.tempo = 100.0;
-  z8render::gHost.time.flags = 0x2;
+  z8render::gHost.time.flags = kVstTransportPlaying;
   z8render::gHost.record = false;
 
   // Everything a block can meet: notes, controllers, pitch bend, pedals, a program change, notes

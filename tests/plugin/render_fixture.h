@@ -15,7 +15,7 @@ namespace z8render {
 // A plain sawtooth patch: oscillator A saw alone, filter wide open, no envelope modulation,
 // full sustain, no delay, no LFO, no wheel modulation.
 inline void ApplyPlainSaw(Z8& z) {
-  z.setParameter(68, 5.0f);  // five voices, whatever program the plug-in started with
+  z.setParameter(kParamVoices, 5.0f);  // five voices, whatever program the plug-in started with
   for (int32_t i = 0; i < kNumStoredParams; ++i) z.setParameter(i, 0.0f);
   z.setParameter(5, 0.5f);   // OcA Frq: 0 semitones
   z.setParameter(6, 1.0f);   // OcA Saw

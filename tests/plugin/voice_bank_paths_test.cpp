@@ -85,7 +85,7 @@ TEST(VoiceBank, EveryFactoryProgramPlaysAChordAsTheScalarStepDoes) {
     }
     twins.Each([&](Z8& z) {
       z.suspend();
-      z.setParameter(68, static_cast<float>(bank[p].voices));
+      z.setParameter(kParamVoices, static_cast<float>(bank[p].voices));
       for (int32_t i = 0; i < kNumStoredParams; ++i) z.setParameter(i, bank[p].values[i]);
     });
     ASSERT_TRUE(twins.Render(4096, 256, chord)) << bank[p].name;
@@ -145,7 +145,7 @@ TEST(VoiceBank, RandomPatchesAndOscillatorEdgesMatchTheScalarStep) {
     for (float& v : values) v = value();
     const int32_t voices = 1 + below(kMaxVoices);
     twins.Each([&](Z8& z) {
-      z.setParameter(68, static_cast<float>(voices));
+      z.setParameter(kParamVoices, static_cast<float>(voices));
       for (int32_t i = 0; i < kNumStoredParams; ++i) z.setParameter(i, values[i]);
     });
 
@@ -205,7 +205,7 @@ TEST(VoiceBank, NonFiniteFrequenciesMatchTheScalarStep) {
     if (!twins.HasVectorPath()) GTEST_SKIP() << "no vector path on this processor";
     twins.Each([](Z8& z) {
       z8render::ApplyWorstCase(z);
-      z.setParameter(68, 12.0f);
+      z.setParameter(kParamVoices, 12.0f);
     });
     std::vector<TimedMessage> chord;
     for (uint8_t n = 0; n < 12; ++n) chord.push_back({0, 0x90, static_cast<uint8_t>(40 + n), 100});

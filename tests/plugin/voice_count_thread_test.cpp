@@ -15,18 +15,18 @@ void RenderOneBlock(Z8& z) {
 
 TEST(VoiceCountThreads, ChangeWaitsForTheNextBlockWhileAudioRuns) {
   auto z = z8test::MakeZ8();
-  z->setParameter(68, 3.0f);  // not rendering yet: at once
+  z->setParameter(kParamVoices, 3.0f);  // not rendering yet: at once
   EXPECT_EQ(z->numVoices, 3);
 
   z->dispatcher(effMainsChanged, 0, 1, nullptr, 0.0f);
-  z->setParameter(68, 8.0f);
+  z->setParameter(kParamVoices, 8.0f);
   EXPECT_EQ(z->numVoices, 3) << "changed outside the audio thread";
   RenderOneBlock(*z);
   EXPECT_EQ(z->numVoices, 8);
   EXPECT_EQ(z8test::RingOrder(*z).size(), 8u);
 
   z->dispatcher(effMainsChanged, 0, 0, nullptr, 0.0f);
-  z->setParameter(68, 2.0f);  // suspended again: at once
+  z->setParameter(kParamVoices, 2.0f);  // suspended again: at once
   EXPECT_EQ(z->numVoices, 2);
 }
 

@@ -25,7 +25,7 @@ class Voices : public ::testing::Test {
     e = z->engine;
     z->setParameter(54, 0.0f);  // unison off
     z->setParameter(60, 0.0f);  // velocity off
-    z->setParameter(68, 5.0f);
+    z->setParameter(kParamVoices, 5.0f);
     z->suspend();
     z->SetEditorLink(&link);
   }
