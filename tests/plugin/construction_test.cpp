@@ -99,6 +99,7 @@ TEST_F(ConstructionTest, StateAfterConstruction) {
   EXPECT_EQ(z->getParameter(kParamPitchBend), 0.5f);
   EXPECT_EQ(z->getParameter(kParamVoices), static_cast<float>(z->numVoices));
   EXPECT_EQ(z->engine, z->engineBlock);
+  for (int k = 0; k < kMaxVoices; ++k) EXPECT_EQ(z->voiceTable[k], &z->engine->voices[k]);
   EXPECT_EQ(z->nextEventFrame, kNoEventFrame);
   EXPECT_EQ(z->resizeAllowed, 1);
   EXPECT_EQ(z->midiOutCount, 0);

@@ -1,8 +1,9 @@
-// For the engine's tests: a bare engine block with sounding voices, and the synth object on its
-// own (its buffers, the defaults the plug-in gives it) with a listener that records what the
-// engine tells it.
+// For the engine's tests: a bare engine block with sounding voices, the synth object on its own
+// (its buffers, the defaults the plug-in gives it) with a listener that records what the engine
+// tells it, exact forms of the engine's lookups and a reader of the voice ring.
 #pragma once
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -129,5 +130,34 @@ struct SynthAt {
     listener.synth = &synth;
   }
 };
+
+// Independent forms of the engine's lookups (exact exponentials instead of the table).
+inline double NoteHz(double note) {
+  return 8.175798915643707 * std::pow(2.0, note / 12.0);
+}
+inline double RatePerSecond(double db) {
+  return 1000.0 * std::pow(10.0, -db / 20.0);
+}
+
+// Relative closeness for results that went through the interpolated table.
+inline bool Near(double actual, double expected, double rel = 1e-4) {
+  return std::fabs(actual - expected) <= rel * std::fabs(expected) + 1e-9;
+}
+
+// The ring from ringHead, voice by voice, checking that next and prev agree and that every
+// voice below the voice count appears once. Empty when the ring is broken.
+inline std::vector<int32_t> RingOrder(const Z8Synth& z) {
+  std::vector<int32_t> order;
+  std::vector<bool> seen(kMaxVoices, false);
+  int32_t k = z.ringHead;
+  for (int32_t i = 0; i < z.numVoices; ++i) {
+    if (k < 0 || k >= z.numVoices || seen[k] || z.ringPrev[z.ringNext[k]] != k) return {};
+    seen[k] = true;
+    order.push_back(k);
+    k = z.ringNext[k];
+  }
+  if (k != z.ringHead) return {};
+  return order;
+}
 
 }  // namespace synthtest

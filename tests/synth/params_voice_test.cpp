@@ -8,32 +8,26 @@
 #include <limits>
 #include <vector>
 
-#include "z8_fixture.h"
+#include "synth/synth_fixture.h"
 
 namespace {
 
-using z8test::Near;
-using z8test::NoteHz;
-using z8test::RatePerSecond;
+using synthtest::Near;
+using synthtest::NoteHz;
+using synthtest::RatePerSecond;
 
 class VoiceParams : public ::testing::Test {
  protected:
-  void SetUp() override {
-    z = z8test::MakeZ8();
-    ASSERT_NE(z->engine, nullptr);
-    e = z->engine;
-    z->SetEditorLink(&link);
+  // Counts the values taken, after each of which the plug-in refreshes its editor.
+  void Set(int32_t index, double v) {
+    if (z->SetParameter(index, static_cast<float>(v))) ++updates;
   }
-  void TearDown() override {
-    if (z) z->SetEditorLink(nullptr);
-  }
-  void Set(int32_t index, double v) { z->setParameter(index, static_cast<float>(v)); }
 
-  z8test::RecordingEditorLink link;
-  std::unique_ptr<Z8> z;
-  Z8EngineState* e = nullptr;
+  synthtest::SynthAt at;
+  Z8Synth* z = &at.synth;
+  Z8EngineState* e = at.synth.engine;
+  int updates = 0;
 };
-
 TEST_F(VoiceParams, SwitchesAreQuantisedAndEveryValueIsStored) {
   struct Case {
     int32_t index;
@@ -50,13 +44,13 @@ TEST_F(VoiceParams, SwitchesAreQuantisedAndEveryValueIsStored) {
   }
   EXPECT_EQ(e->polyModOscAFreq, 0.4f);
   EXPECT_EQ(e->delayOn, 1);
-  EXPECT_EQ(link.updates, static_cast<int>(std::size(cases)));
+  EXPECT_EQ(updates, static_cast<int>(std::size(cases)));
 }
 
 TEST_F(VoiceParams, SpareValueIsStoredWithoutRefresh) {
   Set(66, 0.25);
   EXPECT_EQ(z->paramValues[66], 0.25f);
-  EXPECT_EQ(link.updates, 0);
+  EXPECT_EQ(updates, 0);
 }
 
 TEST_F(VoiceParams, NonFiniteValuesAndUnknownIndicesChangeNothing) {
@@ -68,15 +62,15 @@ TEST_F(VoiceParams, NonFiniteValuesAndUnknownIndicesChangeNothing) {
   std::vector<float> values(z->paramValues, z->paramValues + kNumParamValues);
   const int32_t numVoices = z->numVoices;
   for (int32_t index = 0; index <= 68; ++index) {
-    for (float v : bad) z->setParameter(index, v);
+    for (float v : bad) Set(index, v);
   }
-  z->setParameter(-1, 0.5f);
-  z->setParameter(69, 0.5f);
-  z->setParameter(1000, 0.5f);
+  Set(-1, 0.5f);
+  Set(69, 0.5f);
+  Set(1000, 0.5f);
   EXPECT_EQ(std::memcmp(before.data(), e, sizeof(Z8EngineState)), 0);
   EXPECT_EQ(std::vector<float>(z->paramValues, z->paramValues + kNumParamValues), values);
   EXPECT_EQ(z->numVoices, numVoices);
-  EXPECT_EQ(link.updates, 0);
+  EXPECT_EQ(updates, 0);
 }
 
 TEST_F(VoiceParams, OscillatorACoarseIsWholeSemitones) {
@@ -150,7 +144,7 @@ TEST_F(VoiceParams, ResonanceCurveAndFilterCoefficients) {
 TEST_F(VoiceParams, EnvelopeRatesFollowTheSampleRate) {
   Set(59, 1.0);  // release switch on
   for (float rate : {44100.0f, 48000.0f}) {
-    z->setSampleRate(rate);
+    z->SetSampleRate(rate);
     for (double v : {0.0, 0.3, 0.5, 1.0}) {
       Set(18, v);
       Set(19, v);
@@ -346,13 +340,12 @@ TEST(ParameterOrder, DependentGroupsGiveTheSameStateInAnyOrder) {
   for (size_t g = 0; g < groups.size(); ++g) {
     std::vector<Setting> order = groups[g];
     std::sort(order.begin(), order.end(), byIndex);
-    auto reference = z8test::MakeZ8();
-    ASSERT_NE(reference->engine, nullptr);
-    for (const Setting& s : order) reference->setParameter(s.index, s.value);
+    auto reference = std::make_unique<synthtest::SynthAt>();
+    for (const Setting& s : order) reference->synth.SetParameter(s.index, s.value);
     while (std::next_permutation(order.begin(), order.end(), byIndex)) {
-      auto other = z8test::MakeZ8();
-      for (const Setting& s : order) other->setParameter(s.index, s.value);
-      EXPECT_EQ(std::memcmp(reference->engine, other->engine, sizeof(Z8EngineState)), 0)
+      auto other = std::make_unique<synthtest::SynthAt>();
+      for (const Setting& s : order) other->synth.SetParameter(s.index, s.value);
+      EXPECT_EQ(std::memcmp(reference->synth.engine, other->synth.engine, sizeof(Z8EngineState)), 0)
           << "group " << g;
     }
   }

@@ -6,24 +6,21 @@
 #include <cstring>
 #include <limits>
 
-#include "plugin/shell_fixture.h"
 #include "synth/param_table.h"
+#include "synth/synth_fixture.h"
 
 namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
+// The synth object alone, as the plug-in builds it.
 class EngineStateTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    setenv("ZEL88_HEADLESS", "1", 0);
-    z = shelltest::MakeZ8();
-    ASSERT_FALSE(z->InitFailed());
-  }
   Z8EngineState& e() { return *z->engine; }
 
-  std::unique_ptr<Z8> z;
+  synthtest::SynthAt at;
+  Z8Synth* z = &at.synth;
 };
 
 // --- Tables and lookup ---
@@ -91,7 +88,6 @@ TEST_F(EngineStateTest, LookupClampsBeforeConverting) {
 // --- Built state ---
 
 TEST_F(EngineStateTest, InitialisedEngine) {
-  for (int k = 0; k < kMaxVoices; ++k) EXPECT_EQ(z->voiceTable[k], &e().voices[k]);
   EXPECT_EQ(e().noiseRegister, 1u);
   EXPECT_EQ(e().refTonePhase, 0.0f);
   for (float offset : e().noteClassTuning) EXPECT_EQ(offset, 0.0f);
@@ -102,7 +98,7 @@ TEST_F(EngineStateTest, InitialisedEngine) {
 
 TEST_F(EngineStateTest, RateConstantsFollowTheRate) {
   for (float rate : {44100.0f, 48000.0f, 96000.0f}) {
-    z->setSampleRate(rate);
+    z->SetSampleRate(rate);
     SCOPED_TRACE(rate);
     EXPECT_EQ(z->SampleRate(), rate);
     EXPECT_EQ(e().secondsPerSample, 1.0f / rate);
@@ -119,23 +115,24 @@ TEST_F(EngineStateTest, RateConstantsFollowTheRate) {
 // whatever rate came before.
 TEST_F(EngineStateTest, RateChangeLeavesNothingOfTheOldRate) {
   const int32_t envelope[] = {55, 56, 57, 58, 18, 19, 20, 21};
-  for (int32_t index : envelope) z->setParameter(index, 0.3f);
-  z->setParameter(27, 0.4f);
-  z->setParameter(28, 0.6f);
+  for (int32_t index : envelope) z->SetParameter(index, 0.3f);
+  z->SetParameter(27, 0.4f);
+  z->SetParameter(28, 0.6f);
   auto snapshot = [&] {
     return std::vector<float>{e().ampDecayCoef,      e().ampReleaseCoef,    e().ampAttackStep,
                               e().filterDecayCoef,   e().filterReleaseCoef, e().filterAttackStep,
                               e().delayHighPassCoef, e().delayLowPassCoef};
   };
-  z->setSampleRate(48000.0f);
+  z->SetSampleRate(48000.0f);
   const std::vector<float> at48 = snapshot();
 
-  auto other = shelltest::MakeZ8();
-  for (int32_t index : envelope) other->setParameter(index, 0.3f);
-  other->setParameter(27, 0.4f);
-  other->setParameter(28, 0.6f);
-  other->setSampleRate(96000.0f);
-  other->setSampleRate(48000.0f);
+  synthtest::SynthAt otherAt;
+  Z8Synth* other = &otherAt.synth;
+  for (int32_t index : envelope) other->SetParameter(index, 0.3f);
+  other->SetParameter(27, 0.4f);
+  other->SetParameter(28, 0.6f);
+  other->SetSampleRate(96000.0f);
+  other->SetSampleRate(48000.0f);
   Z8EngineState& o = *other->engine;
   const std::vector<float> via96 = {o.ampDecayCoef,      o.ampReleaseCoef,    o.ampAttackStep,
                                     o.filterDecayCoef,   o.filterReleaseCoef, o.filterAttackStep,
@@ -144,39 +141,39 @@ TEST_F(EngineStateTest, RateChangeLeavesNothingOfTheOldRate) {
 }
 
 TEST_F(EngineStateTest, DelayFiltersScaleWithTheRate) {
-  z->setParameter(27, 0.5f);
-  z->setParameter(28, 0.5f);
-  z->setSampleRate(48000.0f);
+  z->SetParameter(27, 0.5f);
+  z->SetParameter(28, 0.5f);
+  z->SetSampleRate(48000.0f);
   const float highPass48 = e().delayHighPassCoef;
   const float lowPass48 = e().delayLowPassCoef;
   ASSERT_GT(highPass48, 0.0f);
   ASSERT_GT(lowPass48, 0.0f);
-  z->setSampleRate(96000.0f);
+  z->SetSampleRate(96000.0f);
   EXPECT_FLOAT_EQ(e().delayHighPassCoef, highPass48 / 2.0f);
   EXPECT_FLOAT_EQ(e().delayLowPassCoef, lowPass48 / 2.0f);
 }
 
 TEST_F(EngineStateTest, RunningGlideStepFollowsTheRate) {
-  z->setParameter(53, 0.5f);
+  z->SetParameter(53, 0.5f);
   e().glidePitch = 48.0f;
   e().glideTarget = 60.0f;
   e().glideStep = 1.0f;  // under way, computed for some other rate
-  z->setSampleRate(96000.0f);
+  z->SetSampleRate(96000.0f);
   EXPECT_FLOAT_EQ(e().glideStep, e().glideRate * (1.0f / 96000.0f) * 44.0f);
 
   // No glide under way: none is started.
   e().glideStep = 0.0f;
-  z->setSampleRate(48000.0f);
+  z->SetSampleRate(48000.0f);
   EXPECT_EQ(e().glideStep, 0.0f);
 }
 
 TEST_F(EngineStateTest, UnusableRatesAreIgnored) {
-  z->setSampleRate(48000.0f);
+  z->SetSampleRate(48000.0f);
   const float seconds = e().secondsPerSample;
   const float attack = e().ampAttackStep;
   // Below 1000 Hz no host runs, and the coefficients leave their stable range.
   for (float rate : {0.0f, -0.0f, -48000.0f, kNaN, kInf, -kInf, 7.4e-39f, 100.0f, 999.0f}) {
-    z->setSampleRate(rate);
+    z->SetSampleRate(rate);
     EXPECT_EQ(z->SampleRate(), 48000.0f) << rate;
     EXPECT_EQ(e().secondsPerSample, seconds) << rate;
     EXPECT_EQ(e().ampAttackStep, attack) << rate;
@@ -203,10 +200,10 @@ TEST_F(EngineStateTest, SuspendSilencesVoicesAndDelay) {
   for (int i = 0; i < kDelayLineLength; ++i) z->delayLine[i] = 0.5f;
   e().delayTapSum = 0.75f;
   e().unisonNote = 72.0f;
-  z->setParameter(kParamPitchBend, 0.1f);
+  z->SetParameter(kParamPitchBend, 0.1f);
   z->midiOutCount = 3;
 
-  z->suspend();
+  z->Suspend();
 
   for (int k = 0; k < kMaxVoices; ++k) {
     const Z8Voice& v = e().voices[k];
@@ -226,7 +223,7 @@ TEST_F(EngineStateTest, SuspendSilencesVoicesAndDelay) {
   EXPECT_EQ(e().delayTapSum, 0.75f);
   EXPECT_EQ(e().unisonNote, 36.0f);
   EXPECT_EQ(z->midiOutCount, 0);
-  EXPECT_EQ(z->getParameter(kParamPitchBend), 0.5f);
+  EXPECT_EQ(z->ShownValue(kParamPitchBend), 0.5f);
 }
 
 }  // namespace
