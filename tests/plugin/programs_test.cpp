@@ -1,5 +1,5 @@
 // Program selection: addressing, reloading, the host that asks for program 0 after a chunk,
-// names, the number digits and the MIDI sent on selection.
+// names, the number digits, the MIDI sent on selection and the MIDI bank select.
 #include <cmath>
 
 #include "synth/param_table.h"
@@ -205,6 +205,20 @@ TEST_F(ProgramsTest, SendAllOnSelectionWhenAsked) {
   z8->SetUiFlags(kUiSendAllOnProgram);
   z8->setProgram(77);
   EXPECT_EQ(QueuedMidi(*z8).size(), static_cast<size_t>(kNumStoredParams));
+}
+
+// The bank a MIDI program change reaches: controller function 0 locks it, 32 picks one of four.
+TEST_F(ProgramsTest, BankSelect) {
+  struct Case {
+    int32_t msb, lsb, bank;
+  } cases[] = {{0, 2, 2}, {0, 4, 2}, {0, -1, 2}, {1, 3, 2}, {0, 3, 3}, {0, 0, 0}};
+  z8->midiBank = 0;
+  for (const Case& c : cases) {
+    z8->BankSelectMsb(c.msb);
+    EXPECT_EQ(z8->HasUiFlags(kUiBankLock), c.msb != 0);
+    z8->BankSelectLsb(c.lsb);
+    EXPECT_EQ(z8->midiBank, c.bank) << c.msb << " " << c.lsb;
+  }
 }
 
 }  // namespace

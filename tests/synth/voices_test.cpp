@@ -1,11 +1,11 @@
 // Voice allocation: which voice takes a note, the ring order, the pedals in both orders,
-// unison legato and its fall-back, voice counts, all notes off and bank select.
+// unison legato and its fall-back, voice counts and all notes off.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "z8_fixture.h"
+#include "synth/synth_fixture.h"
 
 namespace {
 
@@ -20,17 +20,13 @@ struct Step {
 class Voices : public ::testing::Test {
  protected:
   void SetUp() override {
-    z = z8test::MakeZ8();
-    ASSERT_NE(z->engine, nullptr);
     e = z->engine;
-    z->setParameter(54, 0.0f);  // unison off
-    z->setParameter(60, 0.0f);  // velocity off
-    z->setParameter(kParamVoices, 5.0f);
-    z->suspend();
-    z->SetEditorLink(&link);
-  }
-  void TearDown() override {
-    if (z) z->SetEditorLink(nullptr);
+    z->SetParameter(54, 0.0f);  // unison off
+    z->SetParameter(60, 0.0f);  // velocity off
+    z->SetParameter(kParamVoices, 5.0f);
+    z->Suspend();
+    at.listener.keys.clear();
+    at.listener.keysCleared = 0;
   }
 
   int32_t VoiceOf(int32_t note) const {
@@ -43,7 +39,7 @@ class Voices : public ::testing::Test {
   // The ring holds every voice once; the free segment (head .. freeTail) holds only voices
   // without a note, the rest only voices with one.
   void ExpectRingInvariant(const std::string& where) const {
-    std::vector<int32_t> order = z8test::RingOrder(*z);
+    std::vector<int32_t> order = synthtest::RingOrder(*z);
     ASSERT_EQ(order.size(), static_cast<size_t>(z->numVoices)) << where;
     bool inFree = z->freeTail != -1;
     for (int32_t k : order) {
@@ -86,8 +82,9 @@ class Voices : public ::testing::Test {
     return e->voices[k].ampStage == 2 && e->voices[k].gate == 0.0f && z->voiceNote[k] <= -300;
   }
 
-  z8test::RecordingEditorLink link;
-  std::unique_ptr<Z8> z;
+  synthtest::SynthAt at;
+  Z8Synth* z = &at.synth;
+  synthtest::RecordingListener& link = at.listener;
   Z8EngineState* e = nullptr;
 };
 
@@ -221,9 +218,9 @@ TEST_F(Voices, PedalsInBothOrders) {
 }
 
 TEST_F(Voices, VelocityScalesThePeaks) {
-  z->setParameter(60, 1.0f);
-  z->setParameter(55, 0.3f);
-  z->setParameter(18, 0.3f);
+  z->SetParameter(60, 1.0f);
+  z->SetParameter(55, 0.3f);
+  z->SetParameter(18, 0.3f);
   z->NoteOn(60, 100);
   const Z8Voice& v = e->voices[0];
   const double x = 100.0 / 128.0 - 0.5;
@@ -235,11 +232,11 @@ TEST_F(Voices, VelocityScalesThePeaks) {
   EXPECT_EQ(v.gate, 100.0f);
   EXPECT_EQ(v.active, 1);
   EXPECT_FLOAT_EQ(v.pitch, 60.0f);
-  EXPECT_TRUE(z8test::Near(v.oscAHz, z8test::NoteHz(60.0 + v.oscAOffset)));
+  EXPECT_TRUE(synthtest::Near(v.oscAHz, synthtest::NoteHz(60.0 + v.oscAOffset)));
 }
 
 TEST_F(Voices, AVoiceLouderThanTheNewPeakDecaysFromWhereItIs) {
-  z->setParameter(57, 0.5f);
+  z->SetParameter(57, 0.5f);
   z->NoteOn(60, 100);
   z->NoteOff(60, 0);
   Z8Voice& v = e->voices[0];
@@ -255,7 +252,7 @@ TEST_F(Voices, AVoiceLouderThanTheNewPeakDecaysFromWhereItIs) {
 }
 
 TEST_F(Voices, UnisonLegatoFallsBackAndReleasesLast) {
-  z->setParameter(54, 1.0f);
+  z->SetParameter(54, 1.0f);
   z->NoteOn(60, 100);
   for (int32_t k = 0; k < 5; ++k) EXPECT_EQ(e->voices[k].active, 1) << k;
   z->NoteOn(64, 100);
@@ -286,7 +283,7 @@ TEST_F(Voices, UnisonFallBackPrefersTheNearestNoteAndTheLowerVoiceOnATie) {
   };
   for (const Case& c : cases) {
     z->AllNotesOff();
-    z->setParameter(54, 1.0f);
+    z->SetParameter(54, 1.0f);
     for (int32_t n : c.held) z->NoteOn(n, 100);
     z->NoteOff(c.held.back(), 0);
     EXPECT_EQ(e->unisonNote, c.fallBack) << c.held.back();
@@ -336,7 +333,7 @@ TEST_F(Voices, AllNotesOffRebuildsTheRing) {
        {Op::kSustain, 127, -1}},
       "before");
   z->AllNotesOff();
-  EXPECT_EQ(z8test::RingOrder(*z), (std::vector<int32_t>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(synthtest::RingOrder(*z), (std::vector<int32_t>{0, 1, 2, 3, 4}));
   EXPECT_EQ(z->ringHead, 0);
   EXPECT_EQ(z->freeTail, 4);
   EXPECT_EQ(z->sustainPedal, 0);
@@ -346,19 +343,6 @@ TEST_F(Voices, AllNotesOffRebuildsTheRing) {
     EXPECT_EQ(e->voices[k].gate, 0.0f);
   }
   Run({{Op::kOn, 70, 0}, {Op::kOn, 71, 1}, {Op::kOn, 72, 2}}, "after");
-}
-
-TEST_F(Voices, BankSelect) {
-  struct Case {
-    int32_t msb, lsb, bank;
-  } cases[] = {{0, 2, 2}, {0, 4, 2}, {0, -1, 2}, {1, 3, 2}, {0, 3, 3}, {0, 0, 0}};
-  z->midiBank = 0;
-  for (const Case& c : cases) {
-    z->BankSelectMsb(c.msb);
-    EXPECT_EQ(z->HasUiFlags(kUiBankLock), c.msb != 0);
-    z->BankSelectLsb(c.lsb);
-    EXPECT_EQ(z->midiBank, c.bank) << c.msb << " " << c.lsb;
-  }
 }
 
 }  // namespace
