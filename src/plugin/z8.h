@@ -150,7 +150,7 @@ class Z8 : public AudioEffectX, private Z8SynthListener, public Z8Synth {
   bool MidiLight(bool on) override;
   void ValueReconverted(int32_t index, float value) override;
   void GlobalValueChanged(int32_t index, double v) override;
-  const VstTimeInfo* HostTime(int32_t flags) override;
+  bool HostTime(Z8HostTime& time) override;
   bool HostRenders() const override;
   void EngineSetsParameter(int32_t index, float value) override;
   void MidiProgramChange(int32_t number) override;

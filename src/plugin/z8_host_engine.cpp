@@ -73,8 +73,13 @@ void Z8::GlobalValueChanged(int32_t index, double v) {
   }
 }
 
-const VstTimeInfo* Z8::HostTime(int32_t flags) {
-  return getTimeInfo(flags);
+bool Z8::HostTime(Z8HostTime& time) {
+  const VstTimeInfo* t = getTimeInfo(kVstTempoValid | kVstPpqPosValid | kVstTransportPlaying);
+  if (t == nullptr) return false;
+  time.tempo = t->tempo;
+  time.ppqPos = t->ppqPos;
+  time.playing = (t->flags & kVstTransportPlaying) != 0;
+  return true;
 }
 
 bool Z8::HostRenders() const {

@@ -88,16 +88,15 @@ inline float AdvanceTapPhase(float& phase, float rate, float secondsPerSample) {
 void SyncToHostTempo(Z8Synth& z) {
   Z8EngineState& e = *z.engine;
   if (e.lfoTempoSync == 0.0f && e.delayTempoSync == 0) return;
-  const VstTimeInfo* t =
-      z.listener.HostTime(kVstTempoValid | kVstPpqPosValid | kVstTransportPlaying);
-  if (t == nullptr) return;
+  Z8HostTime t;
+  if (!z.listener.HostTime(t)) return;
   // A tempo that is not a finite number above 0 counts as no answer: the LFO and the delay
   // keep their last rate and time.
-  const double tempo = t->tempo;
+  const double tempo = t.tempo;
   if (!(std::isfinite(tempo) && tempo > 0.0)) return;
   if (e.lfoTempoSync != 0.0f) {
-    if ((t->flags & kVstTransportPlaying) != 0) {
-      const double x = t->ppqPos * e.lfoBeatRate + 1000;
+    if (t.playing) {
+      const double x = t.ppqPos * e.lfoBeatRate + 1000;
       if (std::isfinite(x)) {
         e.lfoPhase = static_cast<float>(x - std::trunc(x));
         // The half follows the new phase, so the next edge test sees where the phase really is.

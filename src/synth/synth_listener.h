@@ -8,7 +8,7 @@
 #include <cstdint>
 
 struct VstEvents;
-struct VstTimeInfo;
+struct Z8HostTime;
 
 class Z8SynthListener {
  public:
@@ -22,9 +22,9 @@ class Z8SynthListener {
   virtual void ValueReconverted(int32_t index, float value) = 0;
   // audio: a global setting (master tune, volume) changed to v, already bounded.
   virtual void GlobalValueChanged(int32_t index, double v) = 0;
-  // audio, once per block while a sync switch is on: the host's tempo, position and transport
-  // (the flags asked for), or null when it gives none.
-  virtual const VstTimeInfo* HostTime(int32_t flags) = 0;
+  // audio, once per block while a sync switch is on: the host's tempo, position and transport;
+  // false when it gives none.
+  virtual bool HostTime(Z8HostTime& time) = 0;
   // True from the host's resume until its suspend: the audio thread may render at any moment.
   virtual bool HostRenders() const = 0;
   // audio: a parameter change the engine makes itself (a MIDI controller, the pitch wheel, the

@@ -12,6 +12,13 @@ constexpr int32_t kNoEventFrame = 999999999;
 // A 7-bit MIDI data value to a parameter value 0..1: 1/127 as a float.
 constexpr float kSevenBitScale = 0.007874015718698502f;
 
+// What the synced LFO and delay read of the host's time, as the host gave it (unchecked).
+struct Z8HostTime {
+  double tempo = 0.0;    // beats per minute
+  double ppqPos = 0.0;   // the position in beats
+  bool playing = false;  // the transport runs
+};
+
 // A short MIDI message passed between threads (notes of the on-screen keyboard, outgoing MIDI
 // made on the user-interface thread).
 struct Z8MidiMessage {

@@ -58,7 +58,7 @@ class RecordingListener : public Z8SynthListener {
   }
   void ValueReconverted(int32_t index, float) override { reconverted.push_back(index); }
   void GlobalValueChanged(int32_t index, double v) override { globals.emplace_back(index, v); }
-  const VstTimeInfo* HostTime(int32_t) override { return nullptr; }
+  bool HostTime(Z8HostTime&) override { return false; }
   bool HostRenders() const override { return false; }
   void EngineSetsParameter(int32_t index, float value) override {
     engineSets.emplace_back(index, value);
