@@ -585,6 +585,11 @@ void RenderBlock(Z8& z, float** inputs, float** outputs, int32_t sampleFrames) {
     }
   }
 
+  // No filter state that is no number passes into the next block.
+  for (Z8Voice& v : e.voices) {
+    if (v.active != 0) z8voice::ClearBrokenFilter(v);
+  }
+
   // MIDI indicator.
   if (z.midiLedCountdown > 0) {
     z.midiLedCountdown -= frames;

@@ -45,6 +45,11 @@ constexpr double kAnalogSampleScale = 3.0518e-05;
 constexpr double kAnalogBase = 0.19205;
 constexpr double kUnisonFan = 0.07;
 
+// True when the record's note is a MIDI note, not the mark of an idle or reset record.
+bool HoldsMidiNote(const Z8Voice& voice) {
+  return voice.note >= 0.0f && voice.note < 128.0f;
+}
+
 // Filter resonance curve: piecewise linear over four ranges of the setting.
 double ResonanceCurve(double v) {
   if (v < 0.25) return 2.32 * v;
@@ -92,9 +97,13 @@ void SetUnison(Z8& z, double v) {
     e.glideStep = 0.0f;
     for (int32_t k = 0; k < kMaxVoices; ++k) {
       Z8Voice& voice = e.voices[k];
-      voice.pitch = static_cast<float>(static_cast<double>(voice.note) +
-                                       e.noteClassTuning[z8model::PitchClass(voice.note)]);
-      z8model::SetVoiceFrequencies(z, voice, voice.pitch);
+      // A record that holds no MIDI note (255 after a reset, or what all notes off left) has no
+      // note to return to: it releases at the pitch it sounds, as voices do at a program change.
+      if (HoldsMidiNote(voice)) {
+        voice.pitch = static_cast<float>(static_cast<double>(voice.note) +
+                                         e.noteClassTuning[z8model::PitchClass(voice.note)]);
+        z8model::SetVoiceFrequencies(z, voice, voice.pitch);
+      }
       if (voice.gate <= 0.0f) z8model::EnterRelease(e, voice);
     }
     return;

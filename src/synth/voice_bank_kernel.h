@@ -173,6 +173,8 @@ struct Z8Lanes {
         V::AddD(V::MulD(V::LoadD(b.oscBFreqMod + g), V::SetD(in.wheelMod)), V::LoadD(b.oscBHz + g)),
         secondsPerSample));
     const F movesB = V::Gt(dB, zero);
+    // A phase past the cycle's end after the pulse edge restarts at 0 (see Z8StepVoice).
+    const F pastEndB = V::AndNot(V::Ge(st.phaseB, one), V::IsZero(st.halfB));
     F phaseB = st.phaseB;
     phaseB = Select(movesB, V::Add(phaseB, dB), phaseB);
     const F p = phaseB;
@@ -185,7 +187,7 @@ struct Z8Lanes {
     const F beforeEdgeB = V::IsZero(halfB);
     F widthB = st.widthB;
     const F dOfB = Select(beforeEdgeB, V::Sub(widthB, p), V::Sub(one, p));
-    const F edgeB = V::AndNot(movesB, V::Gt(dOfB, V::Mul(half, dB)));
+    const F edgeB = V::Or(V::AndNot(movesB, V::Gt(dOfB, V::Mul(half, dB))), pastEndB);
     F S = V::Mul(p, sawB);
     F P = V::And(beforeEdgeB, pulseB);
     F sync = zero;
@@ -195,7 +197,7 @@ struct Z8Lanes {
       const F below1 = V::Lt(widthB, one);
       const F edgeB0 = V::And(edgeB, V::And(beforeEdgeB, below1));
       const F wrapB0 = V::AndNot(V::And(edgeB, beforeEdgeB), below1);
-      const F over = V::Gt(dB, half);
+      const F over = V::Or(V::Gt(dB, half), pastEndB);
       const F fastB1 = V::And(V::AndNot(edgeB, beforeEdgeB), over);
       const F wrapB1 = V::AndNot(V::AndNot(edgeB, beforeEdgeB), over);
       const F r = V::Div(dOfB, dB);
@@ -204,6 +206,7 @@ struct Z8Lanes {
       phaseB = Select(fastB1, zero, phaseB);
       S = Select(fastB1, zero, S);
       P = Select(fastB1, pulseB, P);
+      T = Select(pastEndB, V::Mul(V::Set(-0.5f), triB), T);
       const F wrapB = V::Or(wrapB0, wrapB1);
       if (V::Any(wrapB)) {
         E = V::DivD(V::Widen(dOfB), V::Widen(dB));
@@ -263,10 +266,12 @@ struct Z8Lanes {
     const F halfBefore = st.halfA;
     const F beforeEdgeA = V::IsZero(halfBefore);
     const F movesA = V::Gt(dA, zero);
+    const F pastEndA = V::AndNot(V::Ge(phaseBefore, one), beforeEdgeA);
     F phaseA = Select(movesA, V::Add(phaseBefore, dA), phaseBefore);
     const F q = phaseA;
     const F dOfA = Select(beforeEdgeA, V::Sub(widthBefore, q), V::Sub(one, q));
-    const F edgeA = V::AndNot(V::AndNot(movesA, V::Gt(dOfA, V::Mul(half, dA))), sync);
+    const F edgeA =
+        V::AndNot(V::Or(V::AndNot(movesA, V::Gt(dOfA, V::Mul(half, dA))), pastEndA), sync);
     F SA = V::Mul(q, sawA);
     F PA = V::AndNot(pulseA, beforeEdgeA);
     F widthA = widthBefore;
@@ -288,7 +293,7 @@ struct Z8Lanes {
       const F below1 = V::Lt(widthBefore, one);
       const F edgeA0 = V::And(edgeA, V::And(beforeEdgeA, below1));
       const F wrapA0 = V::AndNot(V::And(edgeA, beforeEdgeA), below1);
-      const F over = V::Gt(dA, half);
+      const F over = V::Or(V::Gt(dA, half), pastEndA);
       const F fastA1 = V::And(V::AndNot(edgeA, beforeEdgeA), over);
       const F wrapA1 = V::AndNot(V::AndNot(edgeA, beforeEdgeA), over);
       const F wrapA = V::Or(wrapA0, wrapA1);

@@ -37,6 +37,19 @@ inline float LatchWidth(float width, float inc) {
   return width;
 }
 
+// A filter or DC-blocker state that is not a finite number would stay so for good (every later
+// sample and note of the voice inherits it): such a voice's filter starts again from rest. One
+// test of the sum covers all six states; a sum that overflows counts as broken too.
+inline void ClearBrokenFilter(Z8Voice& v) {
+  if (std::isfinite(v.band1 + v.low1 + v.band2 + v.low2 + v.resonanceFeedback + v.dcState)) return;
+  v.band1 = 0.0f;
+  v.low1 = 0.0f;
+  v.band2 = 0.0f;
+  v.low2 = 0.0f;
+  v.resonanceFeedback = 0.0f;
+  v.dcState = 0.0f;
+}
+
 }  // namespace z8voice
 
 // One sample of the voice, its output added to `sum`.
@@ -82,6 +95,11 @@ inline float LatchWidth(float width, float inc) {
   const float dB =
       static_cast<float>((e.wheelModOscBFreq * v.oscBHz * M + v.oscBHz) * e.secondsPerSample);
   const bool movesB = dB > 0.0f;
+  // After its pulse edge a phase is below 1 unless an increment of more than half a cycle
+  // carried it past the cycle's end in the edge's sample; once the increment is small again
+  // the wrap's edge fraction would be far outside the sample, so the oscillator restarts at 0
+  // as a fast one does.
+  const bool pastEndB = v.oscBHalf != 0 && v.oscBPhase >= 1.0f;
   if (movesB) v.oscBPhase += dB;
   const float p = v.oscBPhase;
   float T = p < 0.5f ? (2.0f * p - 0.5f) * e.oscBTriLevel : (-2.0f * p + 1.5f) * e.oscBTriLevel;
@@ -107,7 +125,12 @@ inline float LatchWidth(float width, float inc) {
     }
   } else {
     const float d = 1.0f - p;
-    if (d > 0.5f * dB || !movesB) {
+    if (pastEndB) {
+      v.oscBPhase = 0.0f;
+      T = -0.5f * e.oscBTriLevel;
+      S = 0.0f;
+      P = e.oscBPulseLevel;
+    } else if (d > 0.5f * dB || !movesB) {
       P = 0.0f;
       S = p * e.oscBSawLevel;
     } else if (dB > 0.5f) {
@@ -159,6 +182,7 @@ inline float LatchWidth(float width, float inc) {
     }
   } else {
     const bool movesA = dA > 0.0f;
+    const bool pastEndA = v.oscAHalf != 0 && v.oscAPhase >= 1.0f;  // as for oscillator B
     if (movesA) v.oscAPhase += dA;
     const float q = v.oscAPhase;
     if (v.oscAHalf == 0) {
@@ -178,7 +202,11 @@ inline float LatchWidth(float width, float inc) {
       }
     } else {
       const float d = 1.0f - q;
-      if (d > 0.5f * dA || !movesA) {
+      if (pastEndA) {
+        v.oscAPhase = 0.0f;
+        SA = 0.0f;
+        PA = 0.0f;
+      } else if (d > 0.5f * dA || !movesA) {
         PA = e.oscAPulseLevel;
         SA = q * e.oscASawLevel;
       } else if (dA > 0.5f) {
