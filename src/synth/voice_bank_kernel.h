@@ -393,7 +393,7 @@ struct Z8Lanes {
     const F negative = V::Lt(w, zero);
     const F within2 = V::Le(w, limit2);
     const F c2 = Select(negative, zero, Select(within2, w, limit2));
-    const F c1 = Select(negative, zero, Select(within2, w, Select(V::Gt(w, limit1), limit1, w)));
+    const F c1 = Select(negative, zero, Select(V::Gt(w, limit1), limit1, w));
 
     // 8.-9. Filter stages.
     const F h = V::Sub(V::Sub(src.mix, f.feedback), V::Add(V::Mul(f.band1, c.damping), f.low1));

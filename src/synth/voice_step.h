@@ -230,16 +230,14 @@ inline void ClearBrokenFilter(Z8Voice& v) {
   // 6. Mixer: oscillator B's triangle and pulse enter with the opposite sign of its sawtooth.
   const float x = PA + SA + (in.noise * e.mixNoise + in.extIn) + (S - (T + P)) * e.mixOscB;
 
-  // 7. Filter coefficients.
+  // 7. Filter coefficients, each stage's kept below its own limit.
   const float w = (Q * e.polyModFilter * v.cutoffHz + v.cutoffHz) * e.radiansPerSample;
   float c1;
   float c2;
   if (w < 0.0f) {
     c1 = c2 = 0.0f;
-  } else if (w <= e.filterCoefLimit2) {
-    c1 = c2 = w;
   } else {
-    c2 = e.filterCoefLimit2;
+    c2 = w <= e.filterCoefLimit2 ? w : e.filterCoefLimit2;
     c1 = w > e.filterCoefLimit1 ? e.filterCoefLimit1 : w;
   }
 
