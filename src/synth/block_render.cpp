@@ -418,7 +418,10 @@ template <bool kAccumulate, typename Sum>
   float* const line = z.delayLine;
   float prev = e.voiceSum;
   for (int32_t i = 0; i < frames; ++i) {
-    const float voiceSum = sum(i);
+    float voiceSum = sum(i);
+    // A voice whose filter broke sounds no number until the next control tick clears it; that
+    // sample must not reach the delay, whose states would keep it for good.
+    if (!std::isfinite(voiceSum)) voiceSum = 0.0f;
     const float s = voiceSum + prev * -0.09f;
     prev = voiceSum;
     if (b.rampCount > 0) {
