@@ -195,18 +195,22 @@ struct Z8Lanes {
     between();
     if (V::Any(edgeB)) {
       const F below1 = V::Lt(widthB, one);
-      const F edgeB0 = V::And(edgeB, V::And(beforeEdgeB, below1));
-      const F wrapB0 = V::AndNot(V::And(edgeB, beforeEdgeB), below1);
-      const F over = V::Or(V::Gt(dB, half), pastEndB);
+      const F fast = V::Gt(dB, half);
+      // An edge above half the sample rate, or a phase past the cycle's end, restarts B.
+      const F fastB0 = V::And(V::And(edgeB, beforeEdgeB), fast);
+      const F edgeB0 = V::AndNot(V::And(edgeB, V::And(beforeEdgeB, below1)), fastB0);
+      const F wrapB0 = V::AndNot(V::AndNot(V::And(edgeB, beforeEdgeB), below1), fastB0);
+      const F over = V::Or(fast, pastEndB);
       const F fastB1 = V::And(V::AndNot(edgeB, beforeEdgeB), over);
       const F wrapB1 = V::AndNot(V::AndNot(edgeB, beforeEdgeB), over);
+      const F restartB = V::Or(fastB0, fastB1);
       const F r = V::Div(dOfB, dB);
       P = Select(edgeB0, V::Mul(V::Add(r, half), pulseB), P);
       halfB = Select(edgeB0, V::SetBits(1), halfB);
-      phaseB = Select(fastB1, zero, phaseB);
-      S = Select(fastB1, zero, S);
-      P = Select(fastB1, pulseB, P);
-      T = Select(pastEndB, V::Mul(V::Set(-0.5f), triB), T);
+      phaseB = Select(restartB, zero, phaseB);
+      S = Select(restartB, zero, S);
+      P = Select(restartB, pulseB, P);
+      T = Select(restartB, V::Mul(V::Set(-0.5f), triB), T);
       const F wrapB = V::Or(wrapB0, wrapB1);
       if (V::Any(wrapB)) {
         E = V::DivD(V::Widen(dOfB), V::Widen(dB));
@@ -266,12 +270,14 @@ struct Z8Lanes {
     const F halfBefore = st.halfA;
     const F beforeEdgeA = V::IsZero(halfBefore);
     const F movesA = V::Gt(dA, zero);
-    const F pastEndA = V::AndNot(V::Ge(phaseBefore, one), beforeEdgeA);
+    // A phase outside the cycle, or a sync above half the sample rate, restarts A at 0 (see
+    // Z8StepVoice); its lanes are set at the end.
+    const F outsideA = V::AndNot(
+        V::SetBits(-1), V::And(V::Ge(phaseBefore, V::Set(-1.0f)), V::Lt(phaseBefore, one)));
     F phaseA = Select(movesA, V::Add(phaseBefore, dA), phaseBefore);
     const F q = phaseA;
     const F dOfA = Select(beforeEdgeA, V::Sub(widthBefore, q), V::Sub(one, q));
-    const F edgeA =
-        V::AndNot(V::Or(V::AndNot(movesA, V::Gt(dOfA, V::Mul(half, dA))), pastEndA), sync);
+    const F edgeA = V::AndNot(V::AndNot(movesA, V::Gt(dOfA, V::Mul(half, dA))), sync);
     F SA = V::Mul(q, sawA);
     F PA = V::AndNot(pulseA, beforeEdgeA);
     F widthA = widthBefore;
@@ -291,18 +297,19 @@ struct Z8Lanes {
     if (st.busyA || V::Any(edgeA)) {
       ++st.edgeSamplesA;
       const F below1 = V::Lt(widthBefore, one);
-      const F edgeA0 = V::And(edgeA, V::And(beforeEdgeA, below1));
-      const F wrapA0 = V::AndNot(V::And(edgeA, beforeEdgeA), below1);
-      const F over = V::Or(V::Gt(dA, half), pastEndA);
-      const F fastA1 = V::And(V::AndNot(edgeA, beforeEdgeA), over);
+      const F over = V::Gt(dA, half);
+      const F fastA0 = V::And(V::And(edgeA, beforeEdgeA), over);  // as for B
+      const F edgeA0 = V::AndNot(V::And(edgeA, V::And(beforeEdgeA, below1)), fastA0);
+      const F wrapA0 = V::AndNot(V::AndNot(V::And(edgeA, beforeEdgeA), below1), fastA0);
+      const F fastA = V::Or(fastA0, V::And(V::AndNot(edgeA, beforeEdgeA), over));
       const F wrapA1 = V::AndNot(V::AndNot(edgeA, beforeEdgeA), over);
       const F wrapA = V::Or(wrapA0, wrapA1);
       const F r = V::Div(dOfA, dA);
       PA = Select(edgeA0, V::Mul(V::Sub(half, r), pulseA), PA);
       halfA = Select(edgeA0, V::SetBits(1), halfA);
-      phaseA = Select(fastA1, zero, phaseA);
-      SA = Select(fastA1, zero, SA);
-      PA = Select(V::Or(fastA1, wrapA0), zero, PA);
+      phaseA = Select(fastA, zero, phaseA);
+      SA = Select(fastA, zero, SA);
+      PA = Select(V::Or(fastA, wrapA0), zero, PA);
       if (st.busyA || V::Any(wrapA)) {
         latchA();
         SA = Select(wrapA, V::Mul(V::Sub(V::Add(r, half), dOfA), sawA), SA);
@@ -329,6 +336,14 @@ struct Z8Lanes {
                                    V::SetD(static_cast<double>(e.oscAPulseLevel)))));
       PA = Select(sync, V::AndNot(pulseSync, beforeEdgeA), PA);
       halfA = Select(V::AndNot(V::AndNot(sync, beforeEdgeA), closed), V::SetBits(0), halfA);
+    }
+    const F restartA = V::Or(outsideA, V::And(sync, V::Gt(dA, half)));
+    if (V::Any(restartA)) {
+      SA = Select(restartA, zero, SA);
+      PA = Select(restartA, zero, PA);
+      phaseA = Select(restartA, zero, phaseA);
+      widthA = Select(restartA, widthBefore, widthA);
+      halfA = Select(restartA, halfBefore, halfA);
     }
     st.phaseA = phaseA;
     st.widthA = widthA;

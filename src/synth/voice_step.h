@@ -110,6 +110,14 @@ inline void ClearBrokenFilter(Z8Voice& v) {
     if (d > 0.5f * dB || !movesB) {
       P = e.oscBPulseLevel;
       S = p * e.oscBSawLevel;
+    } else if (dB > 0.5f) {
+      // Above half the sample rate the edge formulas give values that grow with the increment:
+      // at an edge in either half the oscillator restarts at 0 without sync, its triangle
+      // at its value there.
+      v.oscBPhase = 0.0f;
+      T = -0.5f * e.oscBTriLevel;
+      S = 0.0f;
+      P = e.oscBPulseLevel;
     } else if (v.oscBWidth < 1.0f) {
       P = (d / dB + 0.5f) * e.oscBPulseLevel;
       S = p * e.oscBSawLevel;
@@ -125,7 +133,7 @@ inline void ClearBrokenFilter(Z8Voice& v) {
     }
   } else {
     const float d = 1.0f - p;
-    if (pastEndB) {
+    if (pastEndB || (dB > 0.5f && !(d > 0.5f * dB))) {
       v.oscBPhase = 0.0f;
       T = -0.5f * e.oscBTriLevel;
       S = 0.0f;
@@ -133,10 +141,6 @@ inline void ClearBrokenFilter(Z8Voice& v) {
     } else if (d > 0.5f * dB || !movesB) {
       P = 0.0f;
       S = p * e.oscBSawLevel;
-    } else if (dB > 0.5f) {
-      v.oscBPhase = 0.0f;
-      S = 0.0f;
-      P = e.oscBPulseLevel;
     } else {
       T = (dB - 0.5f) * e.oscBTriLevel;
       E = static_cast<double>(d) / dB;
@@ -167,7 +171,15 @@ inline void ClearBrokenFilter(Z8Voice& v) {
   };
   float SA;
   float PA;
-  if (sync) {
+  if (!(v.oscAPhase >= -1.0f && v.oscAPhase < 1.0f) || (sync && dA > 0.5f)) {
+    // A phase outside the cycle (left past its end by an edge above half the sample rate, or
+    // not a number) would give every edge formula a fraction far outside the sample; and above
+    // half the sample rate a sync sets the phase and the sawtooth to values that grow with the
+    // increment. The oscillator restarts at 0 then, as a fast one does.
+    v.oscAPhase = 0.0f;
+    SA = 0.0f;
+    PA = 0.0f;
+  } else if (sync) {
     const float q = v.oscAPhase;
     SA = static_cast<float>((q * (E + 0.5) - E * dA) * e.oscASawLevel);
     v.oscAPhase = static_cast<float>(-E * dA);
@@ -182,7 +194,6 @@ inline void ClearBrokenFilter(Z8Voice& v) {
     }
   } else {
     const bool movesA = dA > 0.0f;
-    const bool pastEndA = v.oscAHalf != 0 && v.oscAPhase >= 1.0f;  // as for oscillator B
     if (movesA) v.oscAPhase += dA;
     const float q = v.oscAPhase;
     if (v.oscAHalf == 0) {
@@ -190,6 +201,10 @@ inline void ClearBrokenFilter(Z8Voice& v) {
       if (d > 0.5f * dA || !movesA) {
         PA = 0.0f;
         SA = q * e.oscASawLevel;
+      } else if (dA > 0.5f) {  // an edge above half the sample rate, as for oscillator B
+        v.oscAPhase = 0.0f;
+        SA = 0.0f;
+        PA = 0.0f;
       } else if (v.oscAWidth < 1.0f) {
         PA = (0.5f - d / dA) * e.oscAPulseLevel;
         SA = q * e.oscASawLevel;
@@ -202,11 +217,7 @@ inline void ClearBrokenFilter(Z8Voice& v) {
       }
     } else {
       const float d = 1.0f - q;
-      if (pastEndA) {
-        v.oscAPhase = 0.0f;
-        SA = 0.0f;
-        PA = 0.0f;
-      } else if (d > 0.5f * dA || !movesA) {
+      if (d > 0.5f * dA || !movesA) {
         PA = e.oscAPulseLevel;
         SA = q * e.oscASawLevel;
       } else if (dA > 0.5f) {
