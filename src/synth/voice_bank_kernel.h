@@ -271,13 +271,14 @@ struct Z8Lanes {
     const F beforeEdgeA = V::IsZero(halfBefore);
     const F movesA = V::Gt(dA, zero);
     // A phase outside the cycle, or a sync above half the sample rate, restarts A at 0 (see
-    // Z8StepVoice); its lanes are set at the end.
+    // Z8StepVoice), in the branches of its edges and of the sync.
     const F outsideA = V::AndNot(
         V::SetBits(-1), V::And(V::Ge(phaseBefore, V::Set(-1.0f)), V::Lt(phaseBefore, one)));
     F phaseA = Select(movesA, V::Add(phaseBefore, dA), phaseBefore);
     const F q = phaseA;
     const F dOfA = Select(beforeEdgeA, V::Sub(widthBefore, q), V::Sub(one, q));
-    const F edgeA = V::AndNot(V::AndNot(movesA, V::Gt(dOfA, V::Mul(half, dA))), sync);
+    const F edgeA =
+        V::AndNot(V::Or(V::AndNot(movesA, V::Gt(dOfA, V::Mul(half, dA))), outsideA), sync);
     F SA = V::Mul(q, sawA);
     F PA = V::AndNot(pulseA, beforeEdgeA);
     F widthA = widthBefore;
@@ -297,7 +298,7 @@ struct Z8Lanes {
     if (st.busyA || V::Any(edgeA)) {
       ++st.edgeSamplesA;
       const F below1 = V::Lt(widthBefore, one);
-      const F over = V::Gt(dA, half);
+      const F over = V::Or(V::Gt(dA, half), outsideA);
       const F fastA0 = V::And(V::And(edgeA, beforeEdgeA), over);  // as for B
       const F edgeA0 = V::AndNot(V::And(edgeA, V::And(beforeEdgeA, below1)), fastA0);
       const F wrapA0 = V::AndNot(V::AndNot(V::And(edgeA, beforeEdgeA), below1), fastA0);
@@ -336,9 +337,7 @@ struct Z8Lanes {
                                    V::SetD(static_cast<double>(e.oscAPulseLevel)))));
       PA = Select(sync, V::AndNot(pulseSync, beforeEdgeA), PA);
       halfA = Select(V::AndNot(V::AndNot(sync, beforeEdgeA), closed), V::SetBits(0), halfA);
-    }
-    const F restartA = V::Or(outsideA, V::And(sync, V::Gt(dA, half)));
-    if (V::Any(restartA)) {
+      const F restartA = V::And(sync, V::Or(outsideA, V::Gt(dA, half)));
       SA = Select(restartA, zero, SA);
       PA = Select(restartA, zero, PA);
       phaseA = Select(restartA, zero, phaseA);

@@ -10,7 +10,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <iterator>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -274,7 +277,8 @@ class RandomHost {
     std::sort(events.begin(), events.end(), [](const BlockEvent& a, const BlockEvent& b) {
       return a.deltaFrames < b.deltaFrames;
     });
-    std::vector<float> left(frames), right(frames);
+    left.assign(frames, 0.0f);
+    right.assign(frames, 0.0f);
     float* outputs[] = {left.data(), right.data()};
     p.ProcessBlock(events, frames, outputs, Uniform(0, 7) != 0);
     Level level;
@@ -314,26 +318,43 @@ class RandomHost {
   PluginInstance& p;
   std::mt19937 random;
   std::vector<uint8_t> saved[2];
+
+ public:
+  std::vector<float> left, right;  // the last block's output
 };
 
-TEST_F(SoundStaysSane, RandomSoakStaysFiniteAndBelow100) {
+// The three voice paths side by side, each instance driven by its own host from the same seed:
+// every block is also the same, bit for bit, on all of them.
+TEST_F(SoundStaysSane, RandomSoakStaysFiniteAndBelow100AndAlikeOnEveryPath) {
   const uint32_t seed =
       std::getenv("ZEL88_SOAK_SEED")
           ? static_cast<uint32_t>(std::strtoul(std::getenv("ZEL88_SOAK_SEED"), nullptr, 10))
           : 20270102u;
   const SoakSize size = SoakSizeHere();
-  for (const char* path : kVoicePaths) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(size.seconds);
-    // Runs of a few hundred steps, each from a fresh instance and its own seed, until the time
-    // is up; a failure names the run's seed and the parameters (ZEL88_SOAK_SEED starts there).
-    for (uint32_t run = 0; run == 0 || std::chrono::steady_clock::now() < end; ++run) {
-      auto p = OpenPlaying(path, static_cast<int32_t>((seed + run) % 64), 44100.0f);
-      ASSERT_TRUE(p);
-      RandomHost host(*p, seed + run);
-      std::string what;
-      for (int32_t step = 0; step < size.steps; ++step) {
-        ASSERT_TRUE(host.Step(what))
-            << path << ", seed " << seed + run << ", step " << step << ": " << what;
+  const auto end = std::chrono::steady_clock::now() +
+                   std::chrono::duration<double>(size.seconds * std::size(kVoicePaths));
+  // Runs of a few hundred steps, each from fresh instances and its own seed, until the time is
+  // up; a failure names the run's seed and the parameters (ZEL88_SOAK_SEED starts there).
+  for (uint32_t run = 0; run == 0 || std::chrono::steady_clock::now() < end; ++run) {
+    std::vector<std::unique_ptr<PluginInstance>> plugins;
+    std::vector<RandomHost> hosts;
+    for (const char* path : kVoicePaths) {
+      plugins.push_back(OpenPlaying(path, static_cast<int32_t>((seed + run) % 64), 44100.0f));
+      ASSERT_TRUE(plugins.back());
+    }
+    for (auto& p : plugins) hosts.emplace_back(*p, seed + run);
+    for (int32_t step = 0; step < size.steps; ++step) {
+      for (size_t k = 0; k < hosts.size(); ++k) {
+        std::string what;
+        ASSERT_TRUE(hosts[k].Step(what))
+            << kVoicePaths[k] << ", seed " << seed + run << ", step " << step << ": " << what;
+        const bool alike = hosts[k].left.size() == hosts[0].left.size() &&
+                           std::memcmp(hosts[k].left.data(), hosts[0].left.data(),
+                                       hosts[0].left.size() * sizeof(float)) == 0 &&
+                           std::memcmp(hosts[k].right.data(), hosts[0].right.data(),
+                                       hosts[0].right.size() * sizeof(float)) == 0;
+        ASSERT_TRUE(alike) << kVoicePaths[k] << " against scalar, seed " << seed + run << ", step "
+                           << step;
       }
     }
   }
