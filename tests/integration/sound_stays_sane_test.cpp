@@ -323,6 +323,11 @@ class RandomHost {
   std::vector<float> left, right;  // the last block's output
 };
 
+bool SameBits(const std::vector<float>& a, const std::vector<float>& b) {
+  return a.size() == b.size() &&
+         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0);
+}
+
 // The three voice paths side by side, each instance driven by its own host from the same seed:
 // every block is also the same, bit for bit, on all of them.
 TEST_F(SoundStaysSane, RandomSoakStaysFiniteAndBelow100AndAlikeOnEveryPath) {
@@ -348,11 +353,8 @@ TEST_F(SoundStaysSane, RandomSoakStaysFiniteAndBelow100AndAlikeOnEveryPath) {
         std::string what;
         ASSERT_TRUE(hosts[k].Step(what))
             << kVoicePaths[k] << ", seed " << seed + run << ", step " << step << ": " << what;
-        const bool alike = hosts[k].left.size() == hosts[0].left.size() &&
-                           std::memcmp(hosts[k].left.data(), hosts[0].left.data(),
-                                       hosts[0].left.size() * sizeof(float)) == 0 &&
-                           std::memcmp(hosts[k].right.data(), hosts[0].right.data(),
-                                       hosts[0].right.size() * sizeof(float)) == 0;
+        const bool alike =
+            SameBits(hosts[k].left, hosts[0].left) && SameBits(hosts[k].right, hosts[0].right);
         ASSERT_TRUE(alike) << kVoicePaths[k] << " against scalar, seed " << seed + run << ", step "
                            << step;
       }
