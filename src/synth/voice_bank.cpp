@@ -46,9 +46,9 @@ void ClearLane(Z8VoiceBank& b, int32_t n) {
   for (double* field : {b.oscBFreqMod, b.oscBHz, b.oscAHz}) field[n] = 0.0;
 }
 
-// The fields a control tick reads or may change: they go to the records before a tick inside a
-// stretch and come back from them after it. cutoffHz and the oscillator frequencies the tick
-// only writes.
+// The fields a control tick reads or may change (the filter states it clears when they are no
+// numbers): they go to the records before a tick inside a stretch and come back from them
+// after it. cutoffHz and the oscillator frequencies the tick only writes.
 void StoreTickFields(const Z8VoiceBank& b, int32_t n, Z8Voice& v) {
   v.ampLevel = b.ampLevel[n];
   v.ampTarget = b.ampTarget[n];
@@ -56,6 +56,11 @@ void StoreTickFields(const Z8VoiceBank& b, int32_t n, Z8Voice& v) {
   v.filterEnvLevel = b.filterEnvLevel[n];
   v.filterEnvTarget = b.filterEnvTarget[n];
   v.filterEnvRemainder = b.filterEnvRemainder[n];
+  v.band1 = b.band1[n];
+  v.low1 = b.low1[n];
+  v.band2 = b.band2[n];
+  v.low2 = b.low2[n];
+  v.resonanceFeedback = b.resonanceFeedback[n];
   v.dcState = b.dcState[n];
 }
 
@@ -66,6 +71,11 @@ void LoadTickFields(Z8VoiceBank& b, int32_t n, const Z8Voice& v, const Z8EngineS
   b.filterEnvLevel[n] = v.filterEnvLevel;
   b.filterEnvTarget[n] = v.filterEnvTarget;
   b.filterEnvRemainder[n] = v.filterEnvRemainder;
+  b.band1[n] = v.band1;
+  b.low1[n] = v.low1;
+  b.band2[n] = v.band2;
+  b.low2[n] = v.low2;
+  b.resonanceFeedback[n] = v.resonanceFeedback;
   b.dcState[n] = v.dcState;
   b.cutoffHz[n] = v.cutoffHz;
   b.oscBFreqMod[n] = e.wheelModOscBFreq * v.oscBHz;
@@ -85,11 +95,6 @@ void StoreOtherFields(const Z8VoiceBank& b, int32_t n, Z8Voice& v) {
   v.oscAPhase = b.oscAPhase[n];
   v.oscAHalf = b.oscAHalf[n];
   v.oscAWidth = b.oscAWidth[n];
-  v.band1 = b.band1[n];
-  v.low1 = b.low1[n];
-  v.band2 = b.band2[n];
-  v.low2 = b.low2[n];
-  v.resonanceFeedback = b.resonanceFeedback[n];
 }
 
 void LoadLane(Z8VoiceBank& b, int32_t n, const Z8Voice& v, const Z8EngineState& e) {
@@ -104,11 +109,6 @@ void LoadLane(Z8VoiceBank& b, int32_t n, const Z8Voice& v, const Z8EngineState& 
   b.oscAPhase[n] = v.oscAPhase;
   b.oscAHalf[n] = v.oscAHalf;
   b.oscAWidth[n] = v.oscAWidth;
-  b.band1[n] = v.band1;
-  b.low1[n] = v.low1;
-  b.band2[n] = v.band2;
-  b.low2[n] = v.low2;
-  b.resonanceFeedback[n] = v.resonanceFeedback;
 
   b.ampPeak[n] = v.ampPeak;
   b.ampAttackStep[n] = v.ampAttackStep;

@@ -524,6 +524,28 @@ TEST(BlockRender, ZeroLfoIncrementAtItsEdgeStaysFinite) {
   }
 }
 
+// Full feedback through the delay with both of its filters at the top: the high-pass lifts the
+// top of the band, and the loop must still die away rather than grow, in either polarity.
+TEST(BlockRender, FullFeedbackThroughABrightDelayDiesAway) {
+  for (float invert : {0.0f, 1.0f}) {
+    auto z = z8render::MakeAt(48000.0f);
+    z8render::ApplyPlainSaw(*z);
+    for (const auto& [index, value] :
+         {std::pair{30, 1.0f}, {31, 1.0f}, {26, 1.0f}, {27, 1.0f}, {28, 1.0f}, {29, invert}})
+      z->setParameter(index, value);
+    const Stereo out =
+        z8render::Render(*z, 48000 * 4, 512, {{0, 0x90, 84, 127}, {4800, 0x80, 84, 0}});
+    double first = 0.0, last = 0.0;
+    for (size_t i = 0; i < out.left.size(); ++i) {
+      ASSERT_TRUE(std::isfinite(out.left[i])) << invert << " " << i;
+      (i < 48000 ? first : last) =
+          std::max(i < 48000 ? first : last, static_cast<double>(std::fabs(out.left[i])));
+      if (i == 48000) last = 0.0;
+    }
+    EXPECT_LT(last, first) << invert;
+  }
+}
+
 // A fixed phrase through the fixed worst-case patch, on every voice path this processor runs.
 // The expected hash is the recorded sound of the instrument: a deliberate change of the sound
 // changes it, in the same commit.
@@ -533,7 +555,7 @@ TEST(BlockRender, GoldenRender) {
     if (!z->SelectVoicePath(path)) continue;
     z8render::ApplyWorstCase(*z);
     const Stereo out = z8render::Render(*z, 22050, 256, kPhrase);
-    EXPECT_EQ(z8render::HashStereo(out), 0xc4eff062b410dafaull) << static_cast<int>(path);
+    EXPECT_EQ(z8render::HashStereo(out), 0x48f4d95f1038e320ull) << static_cast<int>(path);
   }
 }
 
@@ -555,10 +577,10 @@ TEST(BlockRender, GoldenRenderOfTheBusSettings) {
     bool accumulate;
     uint64_t hash;
   } cases[] = {
-      {"tone, input, delay", {{67, 1.0f}, {13, 0.6f}}, false, 0x97c1f37d1bf06aa0ull},
-      {"tone, no delay, glide", {{67, 1.0f}, {30, 0.0f}, {53, 0.7f}}, false, 0x6791c28f7e35dfebull},
-      {"accumulating, left only", {{13, 0.3f}}, true, 0x27a1651ac9ca6cd8ull},
-      {"accumulating, tone, no delay", {{67, 1.0f}, {30, 0.0f}}, true, 0xbda2d8aa20b5f560ull},
+      {"tone, input, delay", {{67, 1.0f}, {13, 0.6f}}, false, 0xd660d3f69b3c01c6ull},
+      {"tone, no delay, glide", {{67, 1.0f}, {30, 0.0f}, {53, 0.7f}}, false, 0xb947795a5e35c0cbull},
+      {"accumulating, left only", {{13, 0.3f}}, true, 0x7a1860fe8bbefaabull},
+      {"accumulating, tone, no delay", {{67, 1.0f}, {30, 0.0f}}, true, 0x8f133101c6ddd76cull},
   };
   for (const auto& c : cases) {
     for (Z8VoicePath path : {Z8VoicePath::kScalar, Z8VoicePath::kSse2, Z8VoicePath::kAvx2}) {
