@@ -3,22 +3,33 @@
 // server needs an X display even to render). A project plays two notes; its render is audible
 // and as loud as the Linux module on the same notes (LMMS runs a few blocks before the song
 // starts, so the loudness is compared, not the samples), and a project that holds an edited
-// sound, as LMMS saves the plug-in's state, renders that sound. The Windows build is the one
+// sound, as LMMS saves the plug-in's state, renders that sound. In LMMS's window, with the
+// editor embedded in it, a window over the editor goes away and no pixel of the editor stays
+// as it was under that window. The Windows build is the one
 // that ZEL88_WINDOWS_BUILD names (the 32-bit build's tests run this test of the Linux build so);
 // skipped without it, an X display, or LMMS and its plug-in server.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "loader/render.h"
 #include "module_fixture.h"
 #include "show_run.h"
+
+// Last: Xlib's macros (None, Bool) would rename what the headers above declare.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -60,6 +71,55 @@ double Loudness(const std::vector<float>& left, const std::vector<float>& right)
   for (size_t i = onset; i < end; ++i)
     sum += double(left[i]) * left[i] + double(right[i]) * right[i];
   return 10.0 * std::log10(sum / (2.0 * (end - onset)));
+}
+
+// The screen's pixels in a rectangle, 0xRRGGBB, rows from the top.
+std::vector<uint32_t> ScreenPixels(Display* display, int x, int y, int width, int height) {
+  std::vector<uint32_t> pixels;
+  XImage* image =
+      XGetImage(display, DefaultRootWindow(display), x, y, width, height, AllPlanes, ZPixmap);
+  if (!image) return pixels;
+  for (int j = 0; j < height; ++j)
+    for (int i = 0; i < width; ++i) pixels.push_back(XGetPixel(image, i, j) & 0xFFFFFF);
+  XDestroyImage(image);
+  return pixels;
+}
+
+// The window of the Windows plug-in server's editor (the Wine window in LMMS's container),
+// searched from `window` down; 0 when there is none.
+Window FindServerWindow(Display* display, Window window) {
+  XClassHint hint = {};
+  if (XGetClassHint(display, window, &hint)) {
+    const bool server = hint.res_class && std::string(hint.res_class) == "remotevstplugin.exe";
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    if (server) return window;
+  }
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display, window, &root, &parent, &children, &count)) return 0;
+  Window found = 0;
+  for (unsigned int i = 0; i < count && !found; ++i) found = FindServerWindow(display, children[i]);
+  if (children) XFree(children);
+  return found;
+}
+
+size_t Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+  size_t n = a.size() == b.size() ? 0 : std::max(a.size(), b.size());
+  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) n += a[i] != b[i];
+  return n;
+}
+
+// Waits until the rectangle's pixels stay the same for a fifth of a second (at most 5 s).
+std::vector<uint32_t> SettledPixels(Display* display, int x, int y, int width, int height) {
+  std::vector<uint32_t> last = ScreenPixels(display, x, y, width, height);
+  for (int i = 0; i < 25; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::vector<uint32_t> now = ScreenPixels(display, x, y, width, height);
+    if (now == last) return now;
+    last = std::move(now);
+  }
+  return last;
 }
 
 class LmmsProject : public ModuleFixture {
@@ -104,12 +164,10 @@ class LmmsProject : public ModuleFixture {
     return result;
   }
 
-  // Writes a project of one VeSTige track on the DLL (with the plug-in's saved state, when
-  // given, in the attributes LMMS writes), renders it with LMMS and reads the render.
-  void LmmsRender(const std::string& state, std::vector<float>* left, std::vector<float>* right) {
-    std::string vestige = "<vestige plugin=\"" + scratch.File("vst/ZEL-88.dll") + "\"";
-    if (!state.empty()) vestige += " chunk=\"" + state + "\" program=\"0\"";
-    vestige += "/>";
+  // Writes a project of one VeSTige track on the DLL, its element with the attributes.
+  std::string WriteProject(const std::string& attributes) {
+    const std::string vestige =
+        "<vestige plugin=\"" + scratch.File("vst/ZEL-88.dll") + "\"" + attributes + "/>";
     std::string notes;
     for (int32_t note : kNotes)
       notes +=
@@ -135,6 +193,21 @@ class LmmsProject : public ModuleFixture {
            "</instrumenttrack>\n"
            "<pattern steps=\"16\" muted=\"0\" type=\"1\" name=\"\" pos=\"0\" len=\"192\">"
         << notes << "</pattern>\n</track>\n</trackcontainer></song>\n</lmms-project>\n";
+    return project;
+  }
+
+  // LMMS's environment: its settings in the test's home, Wine in the Windows build's prefix.
+  std::string Environment() const {
+    return "cd " + Quoted(scratch.Path()) + " && HOME=" + Quoted(scratch.File("home")) +
+           " WINEPREFIX=" + Quoted(windowsBuild + "/wine-prefix") +
+           " WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= ";
+  }
+
+  // Renders a project whose VeSTige element has the plug-in's saved state (when given, in the
+  // attributes LMMS writes) with LMMS and reads the render.
+  void LmmsRender(const std::string& state, std::vector<float>* left, std::vector<float>* right) {
+    const std::string project =
+        WriteProject(state.empty() ? "" : " chunk=\"" + state + "\" program=\"0\"");
     const std::string out = scratch.File("zel88.wav");
     ShowRun run =
         RunCommand("cd " + Quoted(scratch.Path()) + " && HOME=" + Quoted(scratch.File("home")) +
@@ -171,6 +244,67 @@ TEST_F(LmmsProject, ProjectWithAnEditedSoundRendersThatSound) {
   std::vector<float> left, right;
   LmmsRender(state, &left, &right);
   EXPECT_NEAR(Loudness(left, right), editedDb, 1.0) << "LMMS did not restore the edited sound";
+}
+
+// LMMS's window opens the project with the editor shown, embedded (LMMS's settings say that it
+// is set up, with no sound device); a window is put over the editor and taken away again.
+TEST_F(LmmsProject, EmbeddedEditorIsPaintedAgainWhereAWindowOverItWent) {
+  std::ofstream(scratch.File("home/.lmmsrc.xml"))
+      << "<?xml version=\"1.0\"?>\n<!DOCTYPE lmmsrc>\n<lmmsrc version=\"1.0\">\n"
+         "<app configured=\"1\" nommpz=\"1\" nomsgaftersetup=\"1\" disablebackup=\"1\" "
+         "openlastproject=\"0\"/>\n"
+         "<paths workingdir=\""
+      << scratch.File("home/lmms/")
+      << "\"/>\n"
+         "<mixer audiodev=\"Dummy (no sound output)\" mididev=\"Dummy MIDI driver\"/>\n"
+         "<ui enableautosave=\"0\"/>\n</lmmsrc>\n";
+  fs::create_directories(scratch.File("home/lmms"));
+  const std::string project = WriteProject(" guivisible=\"1\"");
+  const pid_t lmms = fork();
+  ASSERT_GE(lmms, 0);
+  if (lmms == 0) {
+    const std::string command =
+        Environment() + "exec " + kLmms + " --allowroot " + Quoted(project) + " >/dev/null 2>&1";
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  struct EndLmms {
+    pid_t pid;
+    std::string prefix;
+    ~EndLmms() {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+      RunCommand("WINEPREFIX=" + Quoted(prefix) + " wineserver -k");  // the plug-in server
+    }
+  } end{lmms, windowsBuild + "/wine-prefix"};
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  Window editor = 0;
+  for (int i = 0; i < 150 && !editor; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    editor = FindServerWindow(display, DefaultRootWindow(display));
+  }
+  ASSERT_NE(editor, 0u) << "LMMS showed no editor";
+  int x = 0, y = 0;
+  Window child = 0;
+  XTranslateCoordinates(display, editor, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+  constexpr int kWidth = 760, kHeight = 370;
+  const std::vector<uint32_t> before = SettledPixels(display, x, y, kWidth, kHeight);
+  XSetWindowAttributes attributes = {};
+  attributes.override_redirect = True;
+  attributes.background_pixel = WhitePixel(display, DefaultScreen(display));
+  const Window cover = XCreateWindow(display, DefaultRootWindow(display), x + 100, y + 100, 200,
+                                     100, 0, CopyFromParent, InputOutput, CopyFromParent,
+                                     CWOverrideRedirect | CWBackPixel, &attributes);
+  XMapRaised(display, cover);
+  XSync(display, False);
+  const std::vector<uint32_t> covered = SettledPixels(display, x, y, kWidth, kHeight);
+  XDestroyWindow(display, cover);
+  XSync(display, False);
+  const std::vector<uint32_t> after = SettledPixels(display, x, y, kWidth, kHeight);
+  XCloseDisplay(display);
+  ASSERT_GT(Differing(before, covered), 10000u) << "the window did not cover the editor";
+  EXPECT_EQ(Differing(before, after), 0u) << "pixels of the editor stayed as they were covered";
 }
 
 }  // namespace
