@@ -121,10 +121,9 @@ void UpdateOscBBase(Z8EngineState& e) {
   e.oscBBase = static_cast<float>(z8model::TruncWhole(coarse) - 35.0 * e.oscBKeyTrack + 11.0);
 }
 
-// "Flt Res", clamped so that each stage alone is stable. While oscillator B moves the cutoff at
-// audio rate (poly-mod from oscillator B onto the filter), the coefficient limits are also kept
-// where no sequence of coefficients can pump a stage up: a resonant filter whose coefficient
-// swings that fast would otherwise run away.
+// "Flt Res", clamped so that each stage alone is stable. Beside these limits, the tamed ones are
+// also kept where no sequence of coefficients can pump a stage up: a voice whose filter ran away
+// (its coefficient swung fast enough to pump a resonant stage) uses them for the rest of its note.
 void SetResonance(Z8& z, double v) {
   Z8EngineState& e = *z.engine;
   const double vr = v < 0.0 ? 0.0 : (v > kMaxResonanceValue ? kMaxResonanceValue : v);
@@ -135,10 +134,8 @@ void SetResonance(Z8& z, double v) {
   const double r2 = 0.8 * r;
   e.filterGain2 = static_cast<float>(2.0 - 2.0 * r2);
   e.filterCoefLimit2 = static_cast<float>(FilterCoefLimit(r2));
-  if (e.polyModFilter != 0.0f && e.polyModOscB != 0.0f) {
-    e.filterCoefLimit1 = LimitAtMost(e.filterCoefLimit1, EnergyBoundCoefficient(e.filterDamping));
-    e.filterCoefLimit2 = LimitAtMost(e.filterCoefLimit2, EnergyBoundCoefficient(e.filterGain2));
-  }
+  e.filterTamedLimit1 = LimitAtMost(e.filterCoefLimit1, EnergyBoundCoefficient(e.filterDamping));
+  e.filterTamedLimit2 = LimitAtMost(e.filterCoefLimit2, EnergyBoundCoefficient(e.filterGain2));
   z8model::UpdateCutoffBase(z);
 }
 
@@ -380,9 +377,8 @@ bool ApplyVoiceParameter(Z8& z, int32_t index, double v) {
       e.polyModFilterEnv = f(t * t - 0.16);
       break;
     }
-    case 1:  // "PM OscB": the coefficient limits depend on it
+    case 1:  // "PM OscB"
       e.polyModOscB = f(3.09 * v);
-      SetResonance(z, ConvertedValue(z.appliedValues[15]));
       break;
     case 2:  // "PM AFrq"
       e.polyModOscAFreq = f(on ? kPolyModOscAFreqOn : 0.0);
@@ -390,9 +386,8 @@ bool ApplyVoiceParameter(Z8& z, int32_t index, double v) {
     case 3:  // "PM APWi"
       e.polyModOscAPw = f(on ? kPolyModOscAPwOn : 0.0);
       break;
-    case 4:  // "PM Filt": the coefficient limits depend on it
+    case 4:  // "PM Filt"
       e.polyModFilter = f(on ? kPolyModFilterOn : 0.0);
-      SetResonance(z, ConvertedValue(z.appliedValues[15]));
       break;
     case 5:  // "OcA Frq": whole semitones -24..+24
       e.oscACoarse = f(TruncWhole(47.625 * v + 0.4) - 24.0);

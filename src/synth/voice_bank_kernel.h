@@ -360,27 +360,34 @@ struct Z8Lanes {
 
   // The engine's levels of the filter pass, broadcast once for all groups.
   struct FilterLevels {
-    F limit1, limit2, damping, gain2, dcBlock;
+    F limit1, limit2, tamed1, tamed2, damping, gain2, dcBlock;
 
     explicit FilterLevels(const Z8EngineState& e)
         : limit1(V::Set(e.filterCoefLimit1)),
           limit2(V::Set(e.filterCoefLimit2)),
+          tamed1(V::Set(e.filterTamedLimit1)),
+          tamed2(V::Set(e.filterTamedLimit2)),
           damping(V::Set(e.filterDamping)),
           gain2(V::Set(e.filterGain2)),
           dcBlock(V::Set(e.dcBlockCoef)) {}
   };
 
-  // The filter state of a group of lanes, held in locals like GroupLanes.
+  // The filter state of a group of lanes, held in locals like GroupLanes, with each lane's
+  // coefficient limits (the tamed ones where its filter ran away).
   struct FilterLanes {
-    F band1, low1, band2, low2, feedback, dcState;
+    F band1, low1, band2, low2, feedback, dcState, mixPeak, limit1, limit2;
   };
-  static FilterLanes LoadFilters(const Z8VoiceBank& b, int32_t g) {
+  static FilterLanes LoadFilters(const Z8VoiceBank& b, int32_t g, const FilterLevels& c) {
+    const F untamed = V::IsZero(V::LoadBits(b.filterTamed + g));
     return {V::Load(b.band1 + g),
             V::Load(b.low1 + g),
             V::Load(b.band2 + g),
             V::Load(b.low2 + g),
             V::Load(b.resonanceFeedback + g),
-            V::Load(b.dcState + g)};
+            V::Load(b.dcState + g),
+            V::Load(b.mixPeak + g),
+            Select(untamed, c.limit1, c.tamed1),
+            Select(untamed, c.limit2, c.tamed2)};
   }
   static void StoreFilters(const FilterLanes& f, Z8VoiceBank& b, int32_t g) {
     V::Store(b.band1 + g, f.band1);
@@ -389,6 +396,7 @@ struct Z8Lanes {
     V::Store(b.low2 + g, f.low2);
     V::Store(b.resonanceFeedback + g, f.feedback);
     V::Store(b.dcState + g, f.dcState);
+    V::Store(b.mixPeak + g, f.mixPeak);
   }
 
   // Steps 7.-12. for one sample of a group: the stage coefficients, the loop-carried chain of
@@ -400,10 +408,14 @@ struct Z8Lanes {
     const F k1 = V::Set(0.13335f);
     const F k2 = V::Set(0.01666875f);
 
+    // The filter input's recent peak (see Z8StepVoice).
+    const F mixMagnitude = V::AndNot(src.mix, V::Set(-0.0f));
+    f.mixPeak = Select(V::Gt(mixMagnitude, f.mixPeak), mixMagnitude, f.mixPeak);
+
     // 7. Stage coefficients.
     const F w = src.freq;
-    const F limit1 = c.limit1;
-    const F limit2 = c.limit2;
+    const F limit1 = f.limit1;
+    const F limit2 = f.limit2;
     const F negative = V::Lt(w, zero);
     const F within2 = V::Le(w, limit2);
     const F c2 = Select(negative, zero, Select(within2, w, limit2));
@@ -451,7 +463,7 @@ struct Z8Lanes {
     const FilterLevels filterLevels(e);
     for (int32_t g = 0; g < b.count; g += V::kWidth) {
       GroupLanes st = LoadGroup(b, g);
-      FilterLanes f = LoadFilters(b, g);
+      FilterLanes f = LoadFilters(b, g, filterLevels);
       const auto none = [] {};
       SourceOut src = StepOscA(b, e, sourceLevels, in[0], g, st,
                                StepOscB(b, e, sourceLevels, in[0], g, st, none));

@@ -56,5 +56,6 @@ void Z8TickVoices(Z8& z, double wheelMod) {
     }
     if (v.dcState * v.dcState < 0.0000001f) v.dcState = 0.0f;
     z8voice::ClearBrokenFilter(v);
+    z8voice::TameRunawayFilter(v);
   }
 }

@@ -50,6 +50,31 @@ inline void ClearBrokenFilter(Z8Voice& v) {
   v.dcState = 0.0f;
 }
 
+// A filter that stays within its limits keeps the sum of its stage states' magnitudes below a
+// small multiple of its input's recent peak (the peak decays by kMixPeakDecay at every control
+// tick, so that a loud passage long ago does not hide a runaway), and below an absolute floor
+// for the ringing of a state a voice takes over from its last note. Beyond both, a sequence of
+// coefficients that swings fast (the cutoff moved at audio rate) has pumped a resonant stage up.
+constexpr float kRunawayFilterGain = 32.0f;
+constexpr float kRunawayFilterFloor = 16.0f;
+constexpr float kMixPeakDecay = 0.995f;
+
+// At the control tick: a voice whose filter runs away takes the tamed coefficient limits, under
+// which no stage can gain energy, for the rest of its note, and its filter restarts from rest.
+inline void TameRunawayFilter(Z8Voice& v) {
+  const float states =
+      std::fabs(v.band1) + std::fabs(v.low1) + std::fabs(v.band2) + std::fabs(v.low2);
+  const float bound = kRunawayFilterGain * v.mixPeak + kRunawayFilterFloor;
+  v.mixPeak = v.mixPeak < 1.0e30f ? v.mixPeak * kMixPeakDecay : 0.0f;  // also no number
+  if (!(states > bound)) return;
+  v.filterTamed = 1;
+  v.band1 = 0.0f;
+  v.low1 = 0.0f;
+  v.band2 = 0.0f;
+  v.low2 = 0.0f;
+  v.resonanceFeedback = 0.0f;
+}
+
 }  // namespace z8voice
 
 // One sample of the voice, its output added to `sum`.
@@ -241,15 +266,22 @@ inline void ClearBrokenFilter(Z8Voice& v) {
   // 6. Mixer: oscillator B's triangle and pulse enter with the opposite sign of its sawtooth.
   const float x = PA + SA + (in.noise * e.mixNoise + in.extIn) + (S - (T + P)) * e.mixOscB;
 
-  // 7. Filter coefficients, each stage's kept below its own limit.
+  // The filter input's recent peak: a filter that runs away is told by its states against it.
+  const float mixMagnitude = std::fabs(x);
+  v.mixPeak = mixMagnitude > v.mixPeak ? mixMagnitude : v.mixPeak;
+
+  // 7. Filter coefficients, each stage's kept below its own limit (the tamed one once the
+  // voice's filter ran away).
   const float w = (Q * e.polyModFilter * v.cutoffHz + v.cutoffHz) * e.radiansPerSample;
+  const float limit1 = v.filterTamed == 0 ? e.filterCoefLimit1 : e.filterTamedLimit1;
+  const float limit2 = v.filterTamed == 0 ? e.filterCoefLimit2 : e.filterTamedLimit2;
   float c1;
   float c2;
   if (w < 0.0f) {
     c1 = c2 = 0.0f;
   } else {
-    c2 = w <= e.filterCoefLimit2 ? w : e.filterCoefLimit2;
-    c1 = w > e.filterCoefLimit1 ? e.filterCoefLimit1 : w;
+    c2 = w <= limit2 ? w : limit2;
+    c1 = w > limit1 ? limit1 : w;
   }
 
   // 8. Filter stage 1.

@@ -162,6 +162,7 @@ int32_t Z8::StartVoice(int32_t k, int32_t velocity) {
   if (e.unisonOn == 0) {
     v.active = 1;
     z8voice::ClearBrokenFilter(v);
+    v.filterTamed = 0;
     StartAmpEnvelope(e, v, ampPeak);
     StartFilterEnvelope(e, v, filterPeak);
     v.pitch = static_cast<float>(p);
@@ -180,6 +181,7 @@ int32_t Z8::StartVoice(int32_t k, int32_t velocity) {
       if (held == 0) {  // a new phrase: every voice starts
         u.active = 1;
         z8voice::ClearBrokenFilter(u);
+        u.filterTamed = 0;
         if (u.ampLevel < 0.0f) u.ampLevel = 0.0f;
         StartAmpEnvelope(e, u, ampPeak);
         StartFilterEnvelope(e, u, filterPeak);

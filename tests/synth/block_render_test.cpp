@@ -555,7 +555,7 @@ TEST(BlockRender, GoldenRender) {
     if (!z->SelectVoicePath(path)) continue;
     z8render::ApplyWorstCase(*z);
     const Stereo out = z8render::Render(*z, 22050, 256, kPhrase);
-    EXPECT_EQ(z8render::HashStereo(out), 0x48f4d95f1038e320ull) << static_cast<int>(path);
+    EXPECT_EQ(z8render::HashStereo(out), 0xc4eff062b410dafaull) << static_cast<int>(path);
   }
 }
 
@@ -577,10 +577,10 @@ TEST(BlockRender, GoldenRenderOfTheBusSettings) {
     bool accumulate;
     uint64_t hash;
   } cases[] = {
-      {"tone, input, delay", {{67, 1.0f}, {13, 0.6f}}, false, 0xd660d3f69b3c01c6ull},
-      {"tone, no delay, glide", {{67, 1.0f}, {30, 0.0f}, {53, 0.7f}}, false, 0xb947795a5e35c0cbull},
-      {"accumulating, left only", {{13, 0.3f}}, true, 0x7a1860fe8bbefaabull},
-      {"accumulating, tone, no delay", {{67, 1.0f}, {30, 0.0f}}, true, 0x8f133101c6ddd76cull},
+      {"tone, input, delay", {{67, 1.0f}, {13, 0.6f}}, false, 0x97c1f37d1bf06aa0ull},
+      {"tone, no delay, glide", {{67, 1.0f}, {30, 0.0f}, {53, 0.7f}}, false, 0x6791c28f7e35dfebull},
+      {"accumulating, left only", {{13, 0.3f}}, true, 0x27a1651ac9ca6cd8ull},
+      {"accumulating, tone, no delay", {{67, 1.0f}, {30, 0.0f}}, true, 0xbda2d8aa20b5f560ull},
   };
   for (const auto& c : cases) {
     for (Z8VoicePath path : {Z8VoicePath::kScalar, Z8VoicePath::kSse2, Z8VoicePath::kAvx2}) {

@@ -150,11 +150,11 @@ TEST_F(VoiceParams, ResonanceCurveAndFilterCoefficients) {
   }
 }
 
-// While oscillator B poly-mods the cutoff, the coefficient of each filter stage swings from
-// sample to sample. Up to its limit, no coefficient may let the stage's step matrix
-// [[1 - cq, -c], [c(1 - cq), 1 - c^2]] (q its damping) gain energy, so that no sequence of
-// coefficients pumps it up; without that modulation the limits are the resonance's own.
-TEST_F(VoiceParams, AudioRateCutoffModulationKeepsTheFilterFromGainingEnergy) {
+// The coefficient limits are the resonance's own whatever the poly-mod. The tamed limits, for a
+// voice whose filter ran away, are no higher, and up to them no coefficient lets a stage's step
+// matrix [[1 - cq, -c], [c(1 - cq), 1 - c^2]] (q its damping) gain energy, so that no sequence
+// of coefficients pumps it up.
+TEST_F(VoiceParams, TamedFilterLimitsKeepTheFilterFromGainingEnergy) {
   auto limit = [](double r) { return (1.3075 + r) * 0.293 * r + 0.7352; };
   auto norm = [](double c, double q) {
     const double a = 1.0 - c * q, b = -c, d = c * (1.0 - c * q), f = 1.0 - c * c;
@@ -167,25 +167,20 @@ TEST_F(VoiceParams, AudioRateCutoffModulationKeepsTheFilterFromGainingEnergy) {
                      : v < 0.5  ? 0.52 * v + 0.45
                      : v < 0.75 ? 0.92 * v + 0.25
                                 : 0.036 * std::min(v, 255.0 / 127.0) + 0.913;
-    for (const auto& [oscB, filt] : {std::pair{0.0, 1.0}, {0.5, 0.0}, {0.5, 1.0}}) {
+    for (const auto& [oscB, filt] : {std::pair{0.0, 0.0}, {0.5, 1.0}}) {
       Set(1, oscB);
       Set(4, filt);
-      const double limit1 = e->filterCoefLimit1, limit2 = e->filterCoefLimit2;
-      if (oscB == 0.0 || filt == 0.0) {
-        EXPECT_NEAR(limit1, limit(r), 1e-5) << v;
-        EXPECT_NEAR(limit2, limit(0.8 * r), 1e-5) << v;
-        continue;
-      }
-      EXPECT_LE(limit1, limit(r) + 1e-6) << v;
-      EXPECT_LE(limit2, limit(0.8 * r) + 1e-6) << v;
-      EXPECT_GT(limit1, 0.5 * e->filterDamping) << v;  // the filter still opens
+      EXPECT_NEAR(e->filterCoefLimit1, limit(r), 1e-5) << v;
+      EXPECT_NEAR(e->filterCoefLimit2, limit(0.8 * r), 1e-5) << v;
+      const double tamed1 = e->filterTamedLimit1, tamed2 = e->filterTamedLimit2;
+      EXPECT_LE(tamed1, e->filterCoefLimit1) << v;
+      EXPECT_LE(tamed2, e->filterCoefLimit2) << v;
+      EXPECT_GT(tamed1, 0.5 * e->filterDamping) << v;  // the filter still opens
       for (int32_t i = 1; i <= 400; ++i) {
-        ASSERT_LE(norm(limit1 * i / 400.0, e->filterDamping), 1.0 + 1e-9) << v << " " << i;
-        ASSERT_LE(norm(limit2 * i / 400.0, e->filterGain2), 1.0 + 1e-9) << v << " " << i;
+        ASSERT_LE(norm(tamed1 * i / 400.0, e->filterDamping), 1.0 + 1e-9) << v << " " << i;
+        ASSERT_LE(norm(tamed2 * i / 400.0, e->filterGain2), 1.0 + 1e-9) << v << " " << i;
       }
     }
-    Set(1, 0.0);
-    Set(4, 0.0);
   }
 }
 
