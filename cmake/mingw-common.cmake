@@ -1,7 +1,8 @@
 # What both Windows kinds share: the -posix compilers (std::thread and std::mutex), the GNU
 # runtime linked statically so that the DLL needs only Windows' own DLLs, and Wine.
 set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR ${ZEL88_MINGW_TRIPLE})
+# The processor is the triple's first part (i686, x86_64), as CMake names it for native builds.
+string(REGEX REPLACE "-.*" "" CMAKE_SYSTEM_PROCESSOR ${ZEL88_MINGW_TRIPLE})
 set(CMAKE_C_COMPILER ${ZEL88_MINGW_TRIPLE}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${ZEL88_MINGW_TRIPLE}-g++-posix)
 set(CMAKE_RC_COMPILER ${ZEL88_MINGW_TRIPLE}-windres)

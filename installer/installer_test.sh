@@ -1,67 +1,43 @@
 #!/usr/bin/env bash
 # The installer, run silently in the build's Wine prefix: the files land where it says, the
 # plug-in reads the "InstallDir" it writes (a broken controller map there is reported), finds
-# its factory bank beside itself and through "Zel88fx", and the uninstaller removes it all.
+# its factory bank beside itself and through "Zel88fx", and the uninstaller removes it all; the
+# same into folders outside the ANSI code page and deeper than MAX_PATH.
 # Usage: installer_test.sh SETUP.exe BUILD EMULATOR...
 set -euo pipefail
 setup=$1 build=$2
 shift 2
-emulator=("$@")
-prefix=
-for a in "${emulator[@]}"; do
-  case $a in WINEPREFIX=*) prefix=${a#WINEPREFIX=} ;; esac
-done
-[ -n "$prefix" ] || { echo "no WINEPREFIX in the emulator command"; exit 1; }
-# Output goes through a file: Wine's server, started by a command, would hold a pipe open until it
-# exits, seconds later.
-output=$(mktemp)
-win() {
-  local status=0
-  "${emulator[@]}" "$@" >"$output" 2>&1 || status=$?
-  tr -d '\r' <"$output"
-  return $status
-}
-settle() { WINEPREFIX=$prefix wineserver -w; }
-fail() { echo "FAIL: $*"; exit 1; }
-key='HKCU\Software\Velmora\Zel-88'
+. "$(dirname "$0")/wine_test_lib.sh"
 case $setup in
-  *x86*) programs='Program Files (x86)' ;;
-  *) programs='Program Files' ;;
+  *x86*) kind=x86 ;;
+  *) kind=x64 ;;
 esac
+programs=$(programs_of $kind)
 vst="$prefix/drive_c/$programs/VSTPlugins"
 app="$prefix/drive_c/$programs/Zel-88"
 module="C:\\$programs\\VSTPlugins\\ZEL-88.dll"
 other="$prefix/drive_c/zel88-installer-test"
-info() { ZEL88_HEADLESS=1 win "$build/z8host.exe" info "$module"; }
+info() { info_of "$build" "$module"; }
 cleanup() {
+  remove_all
   rm -rf "$other"
-  win reg delete "$key" /f >/dev/null || true
-  settle
   rm -f "$output"
 }
 trap cleanup EXIT
-win reg delete "$key" /f >/dev/null || true
+remove_all
 
 win "$setup" /S
 settle
-for f in "$vst/ZEL-88.dll" "$vst/Zel88fx/def.z8a" "$app/controlmap.txt" "$app/uninstall.exe"; do
-  [ -f "$f" ] || fail "the installer left no $f"
-done
+expect_files "the installer" "$vst/ZEL-88.dll" "$vst/Zel88fx/def.z8a" "$app/controlmap.txt" \
+  "$app/uninstall-$kind.exe"
 out=$(win reg query "$key" /v InstallDir)
 grep -qF "REG_SZ    C:\\$programs\\Zel-88" <<<"$out" || fail "InstallDir is not the install folder: $out"
+out=$(win reg query "$uninstalls\\Zel-88 ($kind)" /v UninstallString)
+grep -qF "C:\\$programs\\Zel-88\\uninstall-$kind.exe" <<<"$out" || fail "no uninstall entry: $out"
+expect_working "$build" "$module"
 
-out=$(info)
-grep -q 'cannot find the default file' <<<"$out" && fail "the bank beside the module wasn't found: $out"
-grep -q '^  0: "empty \.\.\."' <<<"$out" && fail "the factory programs are missing: $out"
-grep -q 'controlmap' <<<"$out" && fail "the installed controller map was refused: $out"
-
-# The plug-in reads its controller map from InstallDir: a broken one there is reported.
-mkdir -p "$other"
-cp "$app/controlmap.txt" "$other/map"
-printf 'ZEL88CTLMAP1\nthis is no map line\n' >"$app/controlmap.txt"
-out=$(info)
-grep -q 'Error in file controlmap.txt at line 2' <<<"$out" || fail "InstallDir's map wasn't read: $out"
-cp "$other/map" "$app/controlmap.txt"
+# The plug-in reads its controller map from InstallDir.
+expect_map_read "$build" "$module" "$app/controlmap.txt"
 
 # "Zel88fx" names the bank's folder; a folder without it makes the plug-in ask for it.
 mkdir -p "$other/bank" "$other/empty"
@@ -75,10 +51,24 @@ grep -q 'cannot find the default file' <<<"$out" || fail "a Zel88fx folder witho
 win reg delete "$key" /v Zel88fx /f >/dev/null
 mv "$other/bank/def.z8a" "$vst/Zel88fx/def.z8a"
 
-win "C:\\$programs\\Zel-88\\uninstall.exe" /S
-settle
-for f in "$vst/ZEL-88.dll" "$vst/Zel88fx" "$app"; do
-  [ ! -e "$f" ] || fail "the uninstaller left $f"
-done
+uninstall_leaving_none_of "C:\\$programs\\Zel-88\\uninstall-$kind.exe" \
+  "$vst/ZEL-88.dll" "$vst/Zel88fx" "$app"
 win reg query "$key" /v InstallDir >/dev/null && fail "the uninstaller left InstallDir"
-echo "installer: installed, read by the plug-in and uninstalled"
+win reg query "$uninstalls\\Zel-88 ($kind)" >/dev/null && fail "the uninstaller left its entry"
+
+# Folders outside the ANSI code page, and deeper than MAX_PATH, for the module and the install.
+deep='C:\zel88-installer-test'
+while [ ${#deep} -lt 300 ]; do deep="$deep\\deep folder $(printf 'd%.0s' {1..40})"; done
+unicode='C:\zel88-installer-test\日本語 ✓'
+for folders in "$unicode\\VST|$unicode\\Zel-88" "$deep\\VST|$deep\\Zel-88"; do
+  vstdir=${folders%|*} instdir=${folders#*|}
+  install_into "$setup" "$vstdir" "$instdir"
+  settle
+  expect_files "the installer" "$(unix_of "$vstdir\\ZEL-88.dll")" \
+    "$(unix_of "$vstdir\\Zel88fx\\def.z8a")" "$(unix_of "$instdir\\controlmap.txt")"
+  expect_working "$build" "$vstdir\\ZEL-88.dll"
+  expect_map_read "$build" "$vstdir\\ZEL-88.dll" "$(unix_of "$instdir\\controlmap.txt")"
+  uninstall_leaving_none_of "$instdir\\uninstall-$kind.exe" "$(unix_of "$vstdir\\ZEL-88.dll")" \
+    "$(unix_of "$vstdir\\Zel88fx")" "$(unix_of "$instdir")"
+done
+echo "installer: installed, read by the plug-in and uninstalled, also in folders of any name"

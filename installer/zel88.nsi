@@ -4,10 +4,14 @@
 ;   SOURCE  the source folder (presets/controlmap.txt)
 ;   OUTFILE the installer to write
 ; The module goes into a VST folder the user picks, its factory bank into Zel88fx beside it; the
-; controller map and the uninstaller go into the install folder, whose path is written as
-; "InstallDir" under HKCU\Software\Velmora\Zel-88. Silent installs (/S) take /VSTDIR=<folder>
-; and /D=<install folder> from the command line.
+; controller map and the uninstaller of the kind go into the install folder, whose path is
+; written as "InstallDir" under HKCU\Software\Velmora\Zel-88. Silent installs (/S) take
+; /VSTDIR=<folder> and /D=<install folder> from the command line.
+; Each kind has its own uninstall entry and uninstaller and removes only its own files; a file
+; that the other kind's entry names too (both kinds in one folder) stays for the last one, and
+; so does "InstallDir", which is handed to the other kind's install folder when it named this one.
 Unicode true
+ManifestLongPathAware true
 !include "MUI2.nsh"
 !include "FileFunc.nsh"
 !include "LogicLib.nsh"
@@ -15,7 +19,14 @@ Unicode true
 
 !define PRODUCT "Zel-88"
 !define SETTINGS_KEY "Software\Velmora\Zel-88"
-!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Zel-88"
+!define UNINSTALLS "Software\Microsoft\Windows\CurrentVersion\Uninstall"
+!define UNINSTALL_KEY "${UNINSTALLS}\Zel-88 (${KIND})"
+!define UNINSTALLER "uninstall-${KIND}.exe"
+!if ${KIND} == "x64"
+  !define OTHER_UNINSTALL_KEY "${UNINSTALLS}\Zel-88 (x86)"
+!else
+  !define OTHER_UNINSTALL_KEY "${UNINSTALLS}\Zel-88 (x64)"
+!endif
 
 Name "${PRODUCT} (${KIND})"
 OutFile "${OUTFILE}"
@@ -28,6 +39,9 @@ SetCompressor /SOLID lzma
 !endif
 
 Var VstDir
+Var OtherVstDir
+Var OtherInstDir
+Var Setting
 
 !define MUI_ABORTWARNING
 !insertmacro MUI_PAGE_WELCOME
@@ -70,25 +84,36 @@ Section "Install"
   File "${BUILD}\def.z8a"
   SetOutPath "$INSTDIR"
   File "${SOURCE}\presets\controlmap.txt"
-  WriteUninstaller "$INSTDIR\uninstall.exe"
+  WriteUninstaller "$INSTDIR\${UNINSTALLER}"
   WriteRegStr HKCU "${SETTINGS_KEY}" "InstallDir" "$INSTDIR"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT} (${KIND})"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "Velmora"
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\${UNINSTALLER}"'
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "VstFolder" "$VstDir"
 SectionEnd
 
 Section "Uninstall"
   ReadRegStr $VstDir HKCU "${UNINSTALL_KEY}" "VstFolder"
+  ReadRegStr $OtherInstDir HKCU "${OTHER_UNINSTALL_KEY}" "InstallLocation"
+  ReadRegStr $OtherVstDir HKCU "${OTHER_UNINSTALL_KEY}" "VstFolder"
   ${If} $VstDir != ""
+  ${AndIf} $VstDir != $OtherVstDir
     Delete "$VstDir\ZEL-88.dll"
     Delete "$VstDir\Zel88fx\def.z8a"
     RMDir "$VstDir\Zel88fx"
   ${EndIf}
-  Delete "$INSTDIR\controlmap.txt"
-  Delete "$INSTDIR\uninstall.exe"
+  ${If} $INSTDIR != $OtherInstDir
+    Delete "$INSTDIR\controlmap.txt"
+  ${EndIf}
+  Delete "$INSTDIR\${UNINSTALLER}"
   RMDir "$INSTDIR"
-  DeleteRegValue HKCU "${SETTINGS_KEY}" "InstallDir"
-  DeleteRegKey /ifempty HKCU "${SETTINGS_KEY}"
+  ReadRegStr $Setting HKCU "${SETTINGS_KEY}" "InstallDir"
+  ${If} $OtherInstDir == ""
+    DeleteRegValue HKCU "${SETTINGS_KEY}" "InstallDir"
+    DeleteRegKey /ifempty HKCU "${SETTINGS_KEY}"
+  ${ElseIf} $Setting == $INSTDIR
+    WriteRegStr HKCU "${SETTINGS_KEY}" "InstallDir" "$OtherInstDir"
+  ${EndIf}
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
 SectionEnd

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs the engine benchmark and the whole-module benchmark of a build folder; the module's
 # figures on its best voice path with those on the scalar path beside them, then Debian's
-# amsynth plug-in (when installed) for comparison.
+# amsynth plug-in (when installed) for comparison, then, under Wine, each Windows DLL built beside
+# this build (build-win32/, build-win64/) on the same scenarios, with its ns per voice-sample
+# over the Linux module's of the same run.
 #
 # The plug-in reads its factory bank from Zel88fx/def.z8a beside its module (for the engine
 # benchmark: beside the executable), so both run from a scratch folder laid out that way;
@@ -19,7 +21,8 @@ if [ -x "$build/zel88_bench" ]; then
 fi
 if [ -x "$build/z8host" ]; then
   cp "$build/ZEL-88.so" "$scratch/"
-  ZEL88_HEADLESS=1 "$build/z8host" bench "$scratch/ZEL-88.so" --also-env ZEL88_SIMD=scalar
+  ZEL88_HEADLESS=1 "$build/z8host" bench "$scratch/ZEL-88.so" --also-env ZEL88_SIMD=scalar |
+    tee "$scratch/linux.txt"
   others=()
   if [ -f /usr/lib/vst/amsynth_vst.so ]; then
     mkdir -p "$HOME/.local/share/amsynth"
@@ -28,3 +31,20 @@ if [ -x "$build/z8host" ]; then
   fi
   "$(dirname "$0")/bench_startup.sh" "$build/z8host" "$scratch/ZEL-88.so" "${others[@]}"
 fi
+# The Windows DLLs, each through its own z8host.exe in its build's Wine prefix; a row's last
+# column is its ns per voice-sample over the Linux module's on the same scenario.
+for windows in build-win32 build-win64; do
+  [ -f "$scratch/linux.txt" ] && [ -f "$windows/ZEL-88.dll" ] && [ -f "$windows/z8host.exe" ] ||
+    continue
+  grep -qx "ZEL88_LINUX_BUILD:PATH=$build" "$windows/CMakeCache.txt" || continue
+  cp "$windows/ZEL-88.dll" "$scratch/"
+  echo "$windows/ZEL-88.dll under Wine:"
+  export WINEPREFIX="$PWD/$windows/wine-prefix" WINEDEBUG=-all
+  ZEL88_HEADLESS=1 wine "$windows/z8host.exe" bench "$(winepath -w "$scratch/ZEL-88.dll")" |
+    tr -d '\r' | awk 'NR == FNR { linux[$1 " " $2 " " $3 " " $4] = $6; next }
+      FNR == 1 { print $0 "   x Linux"; next }
+      { key = $1 " " $2 " " $3 " " $4
+        printf "%s %8.2fx\n", $0, (key in linux && linux[key] > 0) ? $6 / linux[key] : 0 }' \
+      "$scratch/linux.txt" -
+  wineserver -w || true
+done

@@ -21,6 +21,10 @@ struct Z8ArtworkResource {
 extern const Z8ArtworkResource kZ8Artwork[];
 extern const int32_t kZ8ArtworkCount;
 
+// The system the about screen names: "Linux", or "Windows" while artdump draws the bitmaps of
+// the Windows module.
+extern const char* gArtworkSystem;
+
 // Registers a drawer for each resource with the toolkit; true when all are registered.
 bool RegisterArtwork();
 

@@ -2,8 +2,12 @@
 // x 640 to 758 and y 294 to 320 stays plain so that the version text drawn there in black
 // reads clearly.
 #include <cmath>
+#include <string>
 
+#include "editor/artwork.h"
 #include "editor/artwork_draw.h"
+
+const char* gArtworkSystem = "Linux";
 
 namespace art {
 
@@ -41,7 +45,8 @@ void DrawAbout(cairo_t* cr, int32_t w, int32_t h) {
   Font body{"DejaVu Sans", 15.0, false, false};
   Text(cr, "Polyphonic virtual-analog synthesizer", w / 2.0, 268, body, 0x2A2A2A);
   Font small{"DejaVu Sans", 11.0, false, false};
-  Text(cr, "VST 2 instrument for Linux", w / 2.0, 290, small, 0x4A4A4A);
+  const std::string system = std::string("VST 2 instrument for ") + gArtworkSystem;
+  Text(cr, system.c_str(), w / 2.0, 290, small, 0x4A4A4A);
   Text(cr, "Click anywhere to return to the panel", 24, 352, small, 0x6A6A6A, kLeft);
   // A thin rule above the version area.
   FillRect(cr, 0xB8B0A0, 640, 292, 116, 1);

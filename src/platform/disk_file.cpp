@@ -87,6 +87,10 @@ bool CloseFile(int fd) {
   return close(fd) == 0 || errno == EINTR;
 }
 
+std::FILE* OpenBytesForReading(const std::string& path) {
+  return std::fopen(path.c_str(), "rb");
+}
+
 bool PathExists(const std::string& path) {
   struct stat st;
   return !path.empty() && lstat(path.c_str(), &st) == 0;

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace platform {
@@ -29,6 +30,9 @@ int64_t Tell(int fd);
 bool SeekTo(int fd, int64_t offset);
 // Closes the descriptor (it is gone either way); false when the system reported an error.
 bool CloseFile(int fd);
+
+// A C stream reading the file's bytes as they are (no newline translation), or null.
+std::FILE* OpenBytesForReading(const std::string& path);
 
 // True when an entry of exactly this path exists (a folder or a dangling link included).
 bool PathExists(const std::string& path);

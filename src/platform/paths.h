@@ -12,6 +12,14 @@ constexpr char kPathSeparator = '\\';
 constexpr char kPathSeparator = '/';
 #endif
 
+// The folder and the name joined by the system's separator; the name alone when the folder is
+// empty, without a second separator when the folder ends with one.
+inline std::string JoinPath(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  if (folder.back() == kPathSeparator || folder.back() == '/') return folder + name;
+  return folder + kPathSeparator + name;
+}
+
 // The full, resolved path of the module (the shared object or program) that holds this code;
 // empty when it can't be found.
 std::string ModulePath();

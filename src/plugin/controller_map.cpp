@@ -165,9 +165,7 @@ std::string ControllerMapPath(const std::string& installDir) {
     const size_t slash = folder.find_last_of("/\\");
     folder = slash == std::string::npos ? std::string() : folder.substr(0, slash);
   }
-  if (!folder.empty() && folder.back() != '/' && folder.back() != '\\')
-    folder += platform::kPathSeparator;
-  return folder + "controlmap.txt";
+  return platform::JoinPath(folder, "controlmap.txt");
 }
 
 int32_t Z8LoadControllerMap(Z8& z8, const std::string& installDir) {

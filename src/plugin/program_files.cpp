@@ -11,6 +11,7 @@
 #include "core/registry.h"
 #include "core/tbase.h"
 #include "platform/disk_file.h"
+#include "platform/paths.h"
 #include "plugin/controller_map.h"
 #include "plugin/program_messages.h"
 #include "plugin/tuning_file.h"
@@ -41,8 +42,7 @@ bool LoadProgramFile(Z8& z8, IFileName* name) {
 }
 
 TStr DefaultFolder(const TStr& moduleFolder) {
-  return moduleFolder.IsEmpty() ? TStr(kDefaultFolderName)
-                                : moduleFolder + "/" + kDefaultFolderName;
+  return platform::JoinPath(moduleFolder.GetPtr(), kDefaultFolderName).c_str();
 }
 
 void NameDefaultFile(IFileName* name, const TStr& folder) {

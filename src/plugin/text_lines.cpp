@@ -4,8 +4,10 @@
 #include <cctype>
 #include <cstring>
 
+#include "platform/disk_file.h"
+
 TTextLines::TTextLines(const char* path) {
-  if (path != nullptr) file_ = std::fopen(path, "rb");
+  if (path != nullptr) file_ = platform::OpenBytesForReading(path);
 }
 
 TTextLines::~TTextLines() {

@@ -418,7 +418,10 @@ template <bool kAccumulate, typename Sum>
   float* const line = z.delayLine;
   float prev = e.voiceSum;
   for (int32_t i = 0; i < frames; ++i) {
-    const float voiceSum = sum(i);
+    float voiceSum = sum(i);
+    // A voice whose filter broke sounds no number until the next control tick clears it; that
+    // sample must not reach the delay, whose states would keep it for good.
+    if (!std::isfinite(voiceSum)) voiceSum = 0.0f;
     const float s = voiceSum + prev * -0.09f;
     prev = voiceSum;
     if (b.rampCount > 0) {
@@ -585,6 +588,11 @@ void RenderBlock(Z8Synth& z, float** inputs, float** outputs, int32_t sampleFram
       if (i >= frames) break;
       z.ProcessMidiUntil(i == frames - 1 ? std::numeric_limits<int32_t>::max() : i);
     }
+  }
+
+  // No filter state that is no number passes into the next block.
+  for (Z8Voice& v : e.voices) {
+    if (v.active != 0) z8voice::ClearBrokenFilter(v);
   }
 
   // MIDI indicator, also when another thread lit it.

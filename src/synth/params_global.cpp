@@ -53,6 +53,50 @@ double BeatLength(double d, int32_t minPower, int32_t maxPower) {
   return d - floorD > kDottedThreshold ? length * kDotted : length;
 }
 
+// The largest gain of the delay's input high-pass and low-pass in series, over frequencies up to
+// half the sample rate. The high-pass lifts the top of the band by up to 2 / (2 - c), so with a
+// high cut-off the pair can pass more than it takes in.
+double DelayFilterPeakGain(double highPass, double lowPass) {
+  constexpr int32_t kSteps = 128;
+  double peak = 0.0;
+  for (int32_t k = 1; k <= kSteps; ++k) {
+    const double w = 3.141592653589793 * k / kSteps;
+    const double re = std::cos(w);
+    const double im = std::sin(w);
+    // |1 - z^-1|^2 and |1 - (1 - c) z^-1|^2 at z = e^(jw).
+    const auto pole = [re, im](double c) {
+      const double a = 1.0 - c;
+      return (1.0 - a * re) * (1.0 - a * re) + a * im * a * im;
+    };
+    const double zero = (1.0 - re) * (1.0 - re) + im * im;
+    peak = std::max(peak, std::sqrt(zero / pole(highPass)) * lowPass / std::sqrt(pole(lowPass)));
+  }
+  return peak;
+}
+
+// The feedback gain the next ramp moves to. The loop through the filters and the four taps (each
+// reads at most the largest sample it interpolates) grows without bound once its gain passes 1.
+// Where the filters pass more than they take in (peak gain p above 1), the feedback is held
+// within 1/p^2 of full: the loop's gain then stays below 1 by as much as p passes it, which
+// also covers the frequencies between those of the grid.
+void UpdateFeedbackTarget(Z8EngineState& e) {
+  double g = static_cast<double>(e.delayFeedback) * e.delayPolarity;
+  const double peak = DelayFilterPeakGain(e.delayHighPassCoef, e.delayLowPassCoef);
+  if (peak > 1.0) {
+    const double most = kFeedbackScale / (peak * peak);
+    g = std::clamp(g, -most, most);
+  }
+  e.targetFeedbackGain = static_cast<float>(g);
+}
+
+// After a filter change: a feedback target that the filters now hold lower ramps there.
+void UpdateFeedbackLimit(Z8Synth& z) {
+  Z8EngineState& e = *z.engine;
+  const float before = e.targetFeedbackGain;
+  UpdateFeedbackTarget(e);
+  if (e.targetFeedbackGain != before) z.UpdateGainRamps();
+}
+
 void SetTapModRates(Z8EngineState& e) {
   for (int t = 0; t < 4; ++t) {
     e.tapModRate[t] = static_cast<float>(static_cast<double>(e.delayModRate) * kTapRateFactor[t]);
@@ -223,22 +267,24 @@ bool ApplyGlobalParameter(Z8Synth& z, int32_t index, double v) {
     case 26: {  // "DlyFdbk"
       double fb = std::clamp(v, -kMaxFeedbackValue, kMaxFeedbackValue);
       e.delayFeedback = f(kFeedbackScale * fb);
-      e.targetFeedbackGain = f(static_cast<double>(e.delayFeedback) * e.delayPolarity);
+      UpdateFeedbackTarget(e);
       z.UpdateGainRamps();
       break;
     }
     case 27:  // "Dly HPF"
       e.delayHighPassCoef = f(std::min(
           static_cast<double>(NoteFrequency(z, 120.0 * v)) * e.radiansPerSample, kMaxFilterCoef));
+      UpdateFeedbackLimit(z);
       break;
     case 28:  // "Dly LPF"
       e.delayLowPassCoef =
           f(std::min(static_cast<double>(NoteFrequency(z, 80.0 * v + 40.0)) * e.radiansPerSample,
                      kMaxFilterCoef));
+      UpdateFeedbackLimit(z);
       break;
     case 29:  // "Dly Inv"
       e.delayPolarity = on ? -1.0f : 1.0f;
-      e.targetFeedbackGain = f(static_cast<double>(e.delayFeedback) * e.delayPolarity);
+      UpdateFeedbackTarget(e);
       ApplyWetLaw(e, false);
       z.UpdateGainRamps();
       break;

@@ -46,6 +46,11 @@ constexpr double kAnalogSampleScale = 3.0518e-05;
 constexpr double kAnalogBase = 0.19205;
 constexpr double kUnisonFan = 0.07;
 
+// True when the record's note is a MIDI note, not the mark of an idle or reset record.
+bool HoldsMidiNote(const Z8Voice& voice) {
+  return voice.note >= 0.0f && voice.note < 128.0f;
+}
+
 // Filter resonance curve: piecewise linear over four ranges of the setting.
 double ResonanceCurve(double v) {
   if (v < 0.25) return 2.32 * v;
@@ -57,6 +62,38 @@ double ResonanceCurve(double v) {
 // Upper limit of a filter stage's frequency coefficient for a resonance r.
 double FilterCoefLimit(double r) {
   return (1.3075 + r) * 0.293 * r + 0.7352;
+}
+
+// The largest coefficient c for which a filter stage with damping q never gains energy in a
+// sample without input, whatever c was in the samples before: the stage's step matrix
+// [[1 - cq, -c], [c(1 - cq), 1 - c^2]] then has a norm of at most 1, so that no sequence of
+// coefficients can pump the stage up. Both stages have this form (the second with its input
+// gain as damping). Found by bisection, in double precision; 0 when no positive c qualifies.
+double EnergyBoundCoefficient(double q) {
+  const auto keepsEnergy = [q](double c) {
+    const double a = 1.0 - c * q;
+    const double m11 = 1.0 - a * a * (1.0 + c * c);  // diagonal of I - A^T A
+    const double m22 = c * c * (1.0 - c * c);
+    const double m12 = c * c * c * a;
+    return m11 >= 0.0 && m22 >= 0.0 && m11 * m22 >= m12 * m12;
+  };
+  if (!(q > 0.0)) return 0.0;
+  double lo = 0.0;
+  double hi = 1.0;
+  if (keepsEnergy(hi)) return hi;
+  for (int32_t i = 0; i < 60; ++i) {
+    const double mid = 0.5 * (lo + hi);
+    (keepsEnergy(mid) ? lo : hi) = mid;
+  }
+  return lo;
+}
+
+// A coefficient limit as a float no larger than the bound.
+float LimitAtMost(float limit, double bound) {
+  if (static_cast<double>(limit) <= bound) return limit;
+  float b = static_cast<float>(bound);
+  if (static_cast<double>(b) > bound) b = std::nextafter(b, 0.0f);
+  return b;
 }
 
 // Per-sample multiplier of a decay or release: 1 - c, or 0 when the rate c exceeds one step.
@@ -84,6 +121,24 @@ void UpdateOscBBase(Z8EngineState& e) {
   e.oscBBase = static_cast<float>(z8model::TruncWhole(coarse) - 35.0 * e.oscBKeyTrack + 11.0);
 }
 
+// "Flt Res", clamped so that each stage alone is stable. Beside these limits, the tamed ones are
+// also kept where no sequence of coefficients can pump a stage up: a voice whose filter ran away
+// (its coefficient swung fast enough to pump a resonant stage) uses them for the rest of its note.
+void SetResonance(Z8Synth& z, double v) {
+  Z8EngineState& e = *z.engine;
+  const double vr = v < 0.0 ? 0.0 : (v > kMaxResonanceValue ? kMaxResonanceValue : v);
+  e.resonance = static_cast<float>(vr);
+  const double r = ResonanceCurve(vr);
+  e.filterDamping = static_cast<float>(2.0 - 2.0 * r);
+  e.filterCoefLimit1 = static_cast<float>(FilterCoefLimit(r));
+  const double r2 = 0.8 * r;
+  e.filterGain2 = static_cast<float>(2.0 - 2.0 * r2);
+  e.filterCoefLimit2 = static_cast<float>(FilterCoefLimit(r2));
+  e.filterTamedLimit1 = LimitAtMost(e.filterCoefLimit1, EnergyBoundCoefficient(e.filterDamping));
+  e.filterTamedLimit2 = LimitAtMost(e.filterCoefLimit2, EnergyBoundCoefficient(e.filterGain2));
+  z8model::UpdateCutoffBase(z);
+}
+
 // "Unisono": on, every voice follows the glide target; off, every voice returns to its own
 // note and the voices whose key is not held are released.
 void SetUnison(Z8Synth& z, double v) {
@@ -93,9 +148,13 @@ void SetUnison(Z8Synth& z, double v) {
     e.glideStep = 0.0f;
     for (int32_t k = 0; k < kMaxVoices; ++k) {
       Z8Voice& voice = e.voices[k];
-      voice.pitch = static_cast<float>(static_cast<double>(voice.note) +
-                                       e.noteClassTuning[z8model::PitchClass(voice.note)]);
-      z8model::SetVoiceFrequencies(z, voice, voice.pitch);
+      // A record that holds no MIDI note (255 after a reset, or what all notes off left) has no
+      // note to return to: it releases at the pitch it sounds, as voices do at a program change.
+      if (HoldsMidiNote(voice)) {
+        voice.pitch = static_cast<float>(static_cast<double>(voice.note) +
+                                         e.noteClassTuning[z8model::PitchClass(voice.note)]);
+        z8model::SetVoiceFrequencies(z, voice, voice.pitch);
+      }
       if (voice.gate <= 0.0f) z8model::EnterRelease(e, voice);
     }
     return;
@@ -362,18 +421,9 @@ bool ApplyVoiceParameter(Z8Synth& z, int32_t index, double v) {
       e.cutoffNote = f(TruncWhole(120.0 * v) - 39.0);
       UpdateCutoffBase(z);
       break;
-    case 15: {  // "Flt Res": clamped so that the filter stays stable
-      double vr = v < 0.0 ? 0.0 : (v > kMaxResonanceValue ? kMaxResonanceValue : v);
-      e.resonance = f(vr);
-      double r = ResonanceCurve(vr);
-      e.filterDamping = f(2.0 - 2.0 * r);
-      e.filterCoefLimit1 = f(FilterCoefLimit(r));
-      double r2 = 0.8 * r;
-      e.filterGain2 = f(2.0 - 2.0 * r2);
-      e.filterCoefLimit2 = f(FilterCoefLimit(r2));
-      UpdateCutoffBase(z);
+    case 15:  // "Flt Res"
+      SetResonance(z, v);
       break;
-    }
     case 16:  // "Flt Env": semitones
       e.filterEnvAmount = f(192.0 * v);
       break;

@@ -30,6 +30,7 @@ void ClearLane(Z8VoiceBank& b, int32_t n) {
                        b.low2,
                        b.resonanceFeedback,
                        b.dcState,
+                       b.mixPeak,
                        b.ampPeak,
                        b.ampAttackStep,
                        b.ampDecayTarget,
@@ -42,13 +43,14 @@ void ClearLane(Z8VoiceBank& b, int32_t n) {
                        b.cutoffHz}) {
     field[n] = 0.0f;
   }
-  for (int32_t* field : {b.ampStage, b.filterEnvStage, b.oscBHalf, b.oscAHalf}) field[n] = 0;
+  for (int32_t* field : {b.ampStage, b.filterEnvStage, b.oscBHalf, b.oscAHalf, b.filterTamed})
+    field[n] = 0;
   for (double* field : {b.oscBFreqMod, b.oscBHz, b.oscAHz}) field[n] = 0.0;
 }
 
-// The fields a control tick reads or may change: they go to the records before a tick inside a
-// stretch and come back from them after it. cutoffHz and the oscillator frequencies the tick
-// only writes.
+// The fields a control tick reads or may change (the filter states it clears when they are no
+// numbers or tames when they run away): they go to the records before a tick inside a stretch and
+// come back from them after it. cutoffHz and the oscillator frequencies the tick only writes.
 void StoreTickFields(const Z8VoiceBank& b, int32_t n, Z8Voice& v) {
   v.ampLevel = b.ampLevel[n];
   v.ampTarget = b.ampTarget[n];
@@ -56,7 +58,13 @@ void StoreTickFields(const Z8VoiceBank& b, int32_t n, Z8Voice& v) {
   v.filterEnvLevel = b.filterEnvLevel[n];
   v.filterEnvTarget = b.filterEnvTarget[n];
   v.filterEnvRemainder = b.filterEnvRemainder[n];
+  v.band1 = b.band1[n];
+  v.low1 = b.low1[n];
+  v.band2 = b.band2[n];
+  v.low2 = b.low2[n];
+  v.resonanceFeedback = b.resonanceFeedback[n];
   v.dcState = b.dcState[n];
+  v.mixPeak = b.mixPeak[n];
 }
 
 void LoadTickFields(Z8VoiceBank& b, int32_t n, const Z8Voice& v, const Z8EngineState& e) {
@@ -66,8 +74,15 @@ void LoadTickFields(Z8VoiceBank& b, int32_t n, const Z8Voice& v, const Z8EngineS
   b.filterEnvLevel[n] = v.filterEnvLevel;
   b.filterEnvTarget[n] = v.filterEnvTarget;
   b.filterEnvRemainder[n] = v.filterEnvRemainder;
+  b.band1[n] = v.band1;
+  b.low1[n] = v.low1;
+  b.band2[n] = v.band2;
+  b.low2[n] = v.low2;
+  b.resonanceFeedback[n] = v.resonanceFeedback;
   b.dcState[n] = v.dcState;
+  b.mixPeak[n] = v.mixPeak;
   b.cutoffHz[n] = v.cutoffHz;
+  b.filterTamed[n] = v.filterTamed;
   b.oscBFreqMod[n] = e.wheelModOscBFreq * v.oscBHz;
   b.oscBHz[n] = v.oscBHz;
   b.oscAHz[n] = v.oscAHz;
@@ -85,11 +100,6 @@ void StoreOtherFields(const Z8VoiceBank& b, int32_t n, Z8Voice& v) {
   v.oscAPhase = b.oscAPhase[n];
   v.oscAHalf = b.oscAHalf[n];
   v.oscAWidth = b.oscAWidth[n];
-  v.band1 = b.band1[n];
-  v.low1 = b.low1[n];
-  v.band2 = b.band2[n];
-  v.low2 = b.low2[n];
-  v.resonanceFeedback = b.resonanceFeedback[n];
 }
 
 void LoadLane(Z8VoiceBank& b, int32_t n, const Z8Voice& v, const Z8EngineState& e) {
@@ -104,11 +114,6 @@ void LoadLane(Z8VoiceBank& b, int32_t n, const Z8Voice& v, const Z8EngineState& 
   b.oscAPhase[n] = v.oscAPhase;
   b.oscAHalf[n] = v.oscAHalf;
   b.oscAWidth[n] = v.oscAWidth;
-  b.band1[n] = v.band1;
-  b.low1[n] = v.low1;
-  b.band2[n] = v.band2;
-  b.low2[n] = v.low2;
-  b.resonanceFeedback[n] = v.resonanceFeedback;
 
   b.ampPeak[n] = v.ampPeak;
   b.ampAttackStep[n] = v.ampAttackStep;
@@ -199,6 +204,10 @@ void LoadFourLanes(Z8VoiceBank& b, int32_t n, const Z8Voice* const v[4], const Z
   wide(b.oscBFreqMod + n, _mm_mul_ps(_mm_set1_ps(e.wheelModOscBFreq), oscBHz));
   wide(b.oscBHz + n, oscBHz);
   wide(b.oscAHz + n, rows[19]);
+  for (int32_t k = 0; k < 4; ++k) {
+    b.mixPeak[n + k] = v[k]->mixPeak;
+    b.filterTamed[n + k] = v[k]->filterTamed;
+  }
 }
 
 // The field order the blocks of LoadFourLanes read: the k-th field after ampLevel.

@@ -60,6 +60,7 @@ struct Z8VoiceBank {
   float low2[kMaxVoices];
   float resonanceFeedback[kMaxVoices];
   float dcState[kMaxVoices];
+  float mixPeak[kMaxVoices];
 
   // What the step only reads, and the terms that stay the same for the whole stretch.
   float ampPeak[kMaxVoices];
@@ -72,7 +73,8 @@ struct Z8VoiceBank {
   float filterDecayRemainder[kMaxVoices];  // filterEnvPeak - filterDecayTarget
   float analogEnvScale[kMaxVoices];
   float cutoffHz[kMaxVoices];
-  double oscBFreqMod[kMaxVoices];  // wheelModOscBFreq * oscBHz (a float product)
+  int32_t filterTamed[kMaxVoices];  // the voice's filter uses the tamed limits
+  double oscBFreqMod[kMaxVoices];   // wheelModOscBFreq * oscBHz (a float product)
   double oscBHz[kMaxVoices];
   double oscAHz[kMaxVoices];
 

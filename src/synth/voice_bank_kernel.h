@@ -173,6 +173,8 @@ struct Z8Lanes {
         V::AddD(V::MulD(V::LoadD(b.oscBFreqMod + g), V::SetD(in.wheelMod)), V::LoadD(b.oscBHz + g)),
         secondsPerSample));
     const F movesB = V::Gt(dB, zero);
+    // A phase past the cycle's end after the pulse edge restarts at 0 (see Z8StepVoice).
+    const F pastEndB = V::AndNot(V::Ge(st.phaseB, one), V::IsZero(st.halfB));
     F phaseB = st.phaseB;
     phaseB = Select(movesB, V::Add(phaseB, dB), phaseB);
     const F p = phaseB;
@@ -185,7 +187,7 @@ struct Z8Lanes {
     const F beforeEdgeB = V::IsZero(halfB);
     F widthB = st.widthB;
     const F dOfB = Select(beforeEdgeB, V::Sub(widthB, p), V::Sub(one, p));
-    const F edgeB = V::AndNot(movesB, V::Gt(dOfB, V::Mul(half, dB)));
+    const F edgeB = V::Or(V::AndNot(movesB, V::Gt(dOfB, V::Mul(half, dB))), pastEndB);
     F S = V::Mul(p, sawB);
     F P = V::And(beforeEdgeB, pulseB);
     F sync = zero;
@@ -193,17 +195,22 @@ struct Z8Lanes {
     between();
     if (V::Any(edgeB)) {
       const F below1 = V::Lt(widthB, one);
-      const F edgeB0 = V::And(edgeB, V::And(beforeEdgeB, below1));
-      const F wrapB0 = V::AndNot(V::And(edgeB, beforeEdgeB), below1);
-      const F over = V::Gt(dB, half);
+      const F fast = V::Gt(dB, half);
+      // An edge above half the sample rate, or a phase past the cycle's end, restarts B.
+      const F fastB0 = V::And(V::And(edgeB, beforeEdgeB), fast);
+      const F edgeB0 = V::AndNot(V::And(edgeB, V::And(beforeEdgeB, below1)), fastB0);
+      const F wrapB0 = V::AndNot(V::AndNot(V::And(edgeB, beforeEdgeB), below1), fastB0);
+      const F over = V::Or(fast, pastEndB);
       const F fastB1 = V::And(V::AndNot(edgeB, beforeEdgeB), over);
       const F wrapB1 = V::AndNot(V::AndNot(edgeB, beforeEdgeB), over);
+      const F restartB = V::Or(fastB0, fastB1);
       const F r = V::Div(dOfB, dB);
       P = Select(edgeB0, V::Mul(V::Add(r, half), pulseB), P);
       halfB = Select(edgeB0, V::SetBits(1), halfB);
-      phaseB = Select(fastB1, zero, phaseB);
-      S = Select(fastB1, zero, S);
-      P = Select(fastB1, pulseB, P);
+      phaseB = Select(restartB, zero, phaseB);
+      S = Select(restartB, zero, S);
+      P = Select(restartB, pulseB, P);
+      T = Select(restartB, V::Mul(V::Set(-0.5f), triB), T);
       const F wrapB = V::Or(wrapB0, wrapB1);
       if (V::Any(wrapB)) {
         E = V::DivD(V::Widen(dOfB), V::Widen(dB));
@@ -263,10 +270,15 @@ struct Z8Lanes {
     const F halfBefore = st.halfA;
     const F beforeEdgeA = V::IsZero(halfBefore);
     const F movesA = V::Gt(dA, zero);
+    // A phase outside the cycle, or a sync above half the sample rate, restarts A at 0 (see
+    // Z8StepVoice), in the branches of its edges and of the sync.
+    const F outsideA = V::AndNot(
+        V::SetBits(-1), V::And(V::Ge(phaseBefore, V::Set(-1.0f)), V::Lt(phaseBefore, one)));
     F phaseA = Select(movesA, V::Add(phaseBefore, dA), phaseBefore);
     const F q = phaseA;
     const F dOfA = Select(beforeEdgeA, V::Sub(widthBefore, q), V::Sub(one, q));
-    const F edgeA = V::AndNot(V::AndNot(movesA, V::Gt(dOfA, V::Mul(half, dA))), sync);
+    const F edgeA =
+        V::AndNot(V::Or(V::AndNot(movesA, V::Gt(dOfA, V::Mul(half, dA))), outsideA), sync);
     F SA = V::Mul(q, sawA);
     F PA = V::AndNot(pulseA, beforeEdgeA);
     F widthA = widthBefore;
@@ -286,18 +298,19 @@ struct Z8Lanes {
     if (st.busyA || V::Any(edgeA)) {
       ++st.edgeSamplesA;
       const F below1 = V::Lt(widthBefore, one);
-      const F edgeA0 = V::And(edgeA, V::And(beforeEdgeA, below1));
-      const F wrapA0 = V::AndNot(V::And(edgeA, beforeEdgeA), below1);
-      const F over = V::Gt(dA, half);
-      const F fastA1 = V::And(V::AndNot(edgeA, beforeEdgeA), over);
+      const F over = V::Or(V::Gt(dA, half), outsideA);
+      const F fastA0 = V::And(V::And(edgeA, beforeEdgeA), over);  // as for B
+      const F edgeA0 = V::AndNot(V::And(edgeA, V::And(beforeEdgeA, below1)), fastA0);
+      const F wrapA0 = V::AndNot(V::AndNot(V::And(edgeA, beforeEdgeA), below1), fastA0);
+      const F fastA = V::Or(fastA0, V::And(V::AndNot(edgeA, beforeEdgeA), over));
       const F wrapA1 = V::AndNot(V::AndNot(edgeA, beforeEdgeA), over);
       const F wrapA = V::Or(wrapA0, wrapA1);
       const F r = V::Div(dOfA, dA);
       PA = Select(edgeA0, V::Mul(V::Sub(half, r), pulseA), PA);
       halfA = Select(edgeA0, V::SetBits(1), halfA);
-      phaseA = Select(fastA1, zero, phaseA);
-      SA = Select(fastA1, zero, SA);
-      PA = Select(V::Or(fastA1, wrapA0), zero, PA);
+      phaseA = Select(fastA, zero, phaseA);
+      SA = Select(fastA, zero, SA);
+      PA = Select(V::Or(fastA, wrapA0), zero, PA);
       if (st.busyA || V::Any(wrapA)) {
         latchA();
         SA = Select(wrapA, V::Mul(V::Sub(V::Add(r, half), dOfA), sawA), SA);
@@ -324,6 +337,12 @@ struct Z8Lanes {
                                    V::SetD(static_cast<double>(e.oscAPulseLevel)))));
       PA = Select(sync, V::AndNot(pulseSync, beforeEdgeA), PA);
       halfA = Select(V::AndNot(V::AndNot(sync, beforeEdgeA), closed), V::SetBits(0), halfA);
+      const F restartA = V::And(sync, V::Or(outsideA, V::Gt(dA, half)));
+      SA = Select(restartA, zero, SA);
+      PA = Select(restartA, zero, PA);
+      phaseA = Select(restartA, zero, phaseA);
+      widthA = Select(restartA, widthBefore, widthA);
+      halfA = Select(restartA, halfBefore, halfA);
     }
     st.phaseA = phaseA;
     st.widthA = widthA;
@@ -341,27 +360,34 @@ struct Z8Lanes {
 
   // The engine's levels of the filter pass, broadcast once for all groups.
   struct FilterLevels {
-    F limit1, limit2, damping, gain2, dcBlock;
+    F limit1, limit2, tamed1, tamed2, damping, gain2, dcBlock;
 
     explicit FilterLevels(const Z8EngineState& e)
         : limit1(V::Set(e.filterCoefLimit1)),
           limit2(V::Set(e.filterCoefLimit2)),
+          tamed1(V::Set(e.filterTamedLimit1)),
+          tamed2(V::Set(e.filterTamedLimit2)),
           damping(V::Set(e.filterDamping)),
           gain2(V::Set(e.filterGain2)),
           dcBlock(V::Set(e.dcBlockCoef)) {}
   };
 
-  // The filter state of a group of lanes, held in locals like GroupLanes.
+  // The filter state of a group of lanes, held in locals like GroupLanes, with each lane's
+  // coefficient limits (the tamed ones where its filter ran away).
   struct FilterLanes {
-    F band1, low1, band2, low2, feedback, dcState;
+    F band1, low1, band2, low2, feedback, dcState, mixPeak, limit1, limit2;
   };
-  static FilterLanes LoadFilters(const Z8VoiceBank& b, int32_t g) {
+  static FilterLanes LoadFilters(const Z8VoiceBank& b, int32_t g, const FilterLevels& c) {
+    const F untamed = V::IsZero(V::LoadBits(b.filterTamed + g));
     return {V::Load(b.band1 + g),
             V::Load(b.low1 + g),
             V::Load(b.band2 + g),
             V::Load(b.low2 + g),
             V::Load(b.resonanceFeedback + g),
-            V::Load(b.dcState + g)};
+            V::Load(b.dcState + g),
+            V::Load(b.mixPeak + g),
+            Select(untamed, c.limit1, c.tamed1),
+            Select(untamed, c.limit2, c.tamed2)};
   }
   static void StoreFilters(const FilterLanes& f, Z8VoiceBank& b, int32_t g) {
     V::Store(b.band1 + g, f.band1);
@@ -370,6 +396,7 @@ struct Z8Lanes {
     V::Store(b.low2 + g, f.low2);
     V::Store(b.resonanceFeedback + g, f.feedback);
     V::Store(b.dcState + g, f.dcState);
+    V::Store(b.mixPeak + g, f.mixPeak);
   }
 
   // Steps 7.-12. for one sample of a group: the stage coefficients, the loop-carried chain of
@@ -381,14 +408,18 @@ struct Z8Lanes {
     const F k1 = V::Set(0.13335f);
     const F k2 = V::Set(0.01666875f);
 
+    // The filter input's recent peak (see Z8StepVoice).
+    const F mixMagnitude = V::AndNot(src.mix, V::Set(-0.0f));
+    f.mixPeak = Select(V::Gt(mixMagnitude, f.mixPeak), mixMagnitude, f.mixPeak);
+
     // 7. Stage coefficients.
     const F w = src.freq;
-    const F limit1 = c.limit1;
-    const F limit2 = c.limit2;
+    const F limit1 = f.limit1;
+    const F limit2 = f.limit2;
     const F negative = V::Lt(w, zero);
     const F within2 = V::Le(w, limit2);
     const F c2 = Select(negative, zero, Select(within2, w, limit2));
-    const F c1 = Select(negative, zero, Select(within2, w, Select(V::Gt(w, limit1), limit1, w)));
+    const F c1 = Select(negative, zero, Select(V::Gt(w, limit1), limit1, w));
 
     // 8.-9. Filter stages.
     const F h = V::Sub(V::Sub(src.mix, f.feedback), V::Add(V::Mul(f.band1, c.damping), f.low1));
@@ -432,7 +463,7 @@ struct Z8Lanes {
     const FilterLevels filterLevels(e);
     for (int32_t g = 0; g < b.count; g += V::kWidth) {
       GroupLanes st = LoadGroup(b, g);
-      FilterLanes f = LoadFilters(b, g);
+      FilterLanes f = LoadFilters(b, g, filterLevels);
       const auto none = [] {};
       SourceOut src = StepOscA(b, e, sourceLevels, in[0], g, st,
                                StepOscB(b, e, sourceLevels, in[0], g, st, none));

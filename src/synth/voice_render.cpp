@@ -1,5 +1,6 @@
 // The voice part of the control tick: glide, the oscillator frequencies while gliding, each
-// active voice's cutoff, and the end of voices whose amplifier has died away.
+// active voice's cutoff, the end of voices whose amplifier has died away, and a filter state
+// that is no number any more cleared.
 #include "synth/synth.h"
 #include "synth/voice_step.h"
 
@@ -54,5 +55,7 @@ void Z8TickVoices(Z8Synth& z, double wheelMod) {
       v.filterEnvTarget = v.filterEnvLevel;
     }
     if (v.dcState * v.dcState < 0.0000001f) v.dcState = 0.0f;
+    z8voice::ClearBrokenFilter(v);
+    z8voice::TameRunawayFilter(v);
   }
 }

@@ -37,6 +37,44 @@ inline float LatchWidth(float width, float inc) {
   return width;
 }
 
+// A filter or DC-blocker state that is not a finite number would stay so for good (every later
+// sample and note of the voice inherits it): such a voice's filter starts again from rest. One
+// test of the sum covers all six states; a sum that overflows counts as broken too.
+inline void ClearBrokenFilter(Z8Voice& v) {
+  if (std::isfinite(v.band1 + v.low1 + v.band2 + v.low2 + v.resonanceFeedback + v.dcState)) return;
+  v.band1 = 0.0f;
+  v.low1 = 0.0f;
+  v.band2 = 0.0f;
+  v.low2 = 0.0f;
+  v.resonanceFeedback = 0.0f;
+  v.dcState = 0.0f;
+}
+
+// A filter that stays within its limits keeps the sum of its stage states' magnitudes below a
+// small multiple of its input's recent peak (the peak decays by kMixPeakDecay at every control
+// tick, so that a loud passage long ago does not hide a runaway), and below an absolute floor
+// for the ringing of a state a voice takes over from its last note. Beyond both, a sequence of
+// coefficients that swings fast (the cutoff moved at audio rate) has pumped a resonant stage up.
+constexpr float kRunawayFilterGain = 32.0f;
+constexpr float kRunawayFilterFloor = 16.0f;
+constexpr float kMixPeakDecay = 0.995f;
+
+// At the control tick: a voice whose filter runs away takes the tamed coefficient limits, under
+// which no stage can gain energy, for the rest of its note, and its filter restarts from rest.
+inline void TameRunawayFilter(Z8Voice& v) {
+  const float states =
+      std::fabs(v.band1) + std::fabs(v.low1) + std::fabs(v.band2) + std::fabs(v.low2);
+  const float bound = kRunawayFilterGain * v.mixPeak + kRunawayFilterFloor;
+  v.mixPeak = v.mixPeak < 1.0e30f ? v.mixPeak * kMixPeakDecay : 0.0f;  // also no number
+  if (!(states > bound)) return;
+  v.filterTamed = 1;
+  v.band1 = 0.0f;
+  v.low1 = 0.0f;
+  v.band2 = 0.0f;
+  v.low2 = 0.0f;
+  v.resonanceFeedback = 0.0f;
+}
+
 }  // namespace z8voice
 
 // One sample of the voice, its output added to `sum`.
@@ -82,6 +120,11 @@ inline float LatchWidth(float width, float inc) {
   const float dB =
       static_cast<float>((e.wheelModOscBFreq * v.oscBHz * M + v.oscBHz) * e.secondsPerSample);
   const bool movesB = dB > 0.0f;
+  // After its pulse edge a phase is below 1 unless an increment of more than half a cycle
+  // carried it past the cycle's end in the edge's sample; once the increment is small again
+  // the wrap's edge fraction would be far outside the sample, so the oscillator restarts at 0
+  // as a fast one does.
+  const bool pastEndB = v.oscBHalf != 0 && v.oscBPhase >= 1.0f;
   if (movesB) v.oscBPhase += dB;
   const float p = v.oscBPhase;
   float T = p < 0.5f ? (2.0f * p - 0.5f) * e.oscBTriLevel : (-2.0f * p + 1.5f) * e.oscBTriLevel;
@@ -92,6 +135,14 @@ inline float LatchWidth(float width, float inc) {
     if (d > 0.5f * dB || !movesB) {
       P = e.oscBPulseLevel;
       S = p * e.oscBSawLevel;
+    } else if (dB > 0.5f) {
+      // Above half the sample rate the edge formulas give values that grow with the increment:
+      // at an edge in either half the oscillator restarts at 0 without sync, its triangle
+      // at its value there.
+      v.oscBPhase = 0.0f;
+      T = -0.5f * e.oscBTriLevel;
+      S = 0.0f;
+      P = e.oscBPulseLevel;
     } else if (v.oscBWidth < 1.0f) {
       P = (d / dB + 0.5f) * e.oscBPulseLevel;
       S = p * e.oscBSawLevel;
@@ -107,13 +158,14 @@ inline float LatchWidth(float width, float inc) {
     }
   } else {
     const float d = 1.0f - p;
-    if (d > 0.5f * dB || !movesB) {
-      P = 0.0f;
-      S = p * e.oscBSawLevel;
-    } else if (dB > 0.5f) {
+    if (pastEndB || (dB > 0.5f && !(d > 0.5f * dB))) {
       v.oscBPhase = 0.0f;
+      T = -0.5f * e.oscBTriLevel;
       S = 0.0f;
       P = e.oscBPulseLevel;
+    } else if (d > 0.5f * dB || !movesB) {
+      P = 0.0f;
+      S = p * e.oscBSawLevel;
     } else {
       T = (dB - 0.5f) * e.oscBTriLevel;
       E = static_cast<double>(d) / dB;
@@ -144,7 +196,15 @@ inline float LatchWidth(float width, float inc) {
   };
   float SA;
   float PA;
-  if (sync) {
+  if (!(v.oscAPhase >= -1.0f && v.oscAPhase < 1.0f) || (sync && dA > 0.5f)) {
+    // A phase outside the cycle (left past its end by an edge above half the sample rate, or
+    // not a number) would give every edge formula a fraction far outside the sample; and above
+    // half the sample rate a sync sets the phase and the sawtooth to values that grow with the
+    // increment. The oscillator restarts at 0 then, as a fast one does.
+    v.oscAPhase = 0.0f;
+    SA = 0.0f;
+    PA = 0.0f;
+  } else if (sync) {
     const float q = v.oscAPhase;
     SA = static_cast<float>((q * (E + 0.5) - E * dA) * e.oscASawLevel);
     v.oscAPhase = static_cast<float>(-E * dA);
@@ -166,6 +226,10 @@ inline float LatchWidth(float width, float inc) {
       if (d > 0.5f * dA || !movesA) {
         PA = 0.0f;
         SA = q * e.oscASawLevel;
+      } else if (dA > 0.5f) {  // an edge above half the sample rate, as for oscillator B
+        v.oscAPhase = 0.0f;
+        SA = 0.0f;
+        PA = 0.0f;
       } else if (v.oscAWidth < 1.0f) {
         PA = (0.5f - d / dA) * e.oscAPulseLevel;
         SA = q * e.oscASawLevel;
@@ -202,17 +266,22 @@ inline float LatchWidth(float width, float inc) {
   // 6. Mixer: oscillator B's triangle and pulse enter with the opposite sign of its sawtooth.
   const float x = PA + SA + (in.noise * e.mixNoise + in.extIn) + (S - (T + P)) * e.mixOscB;
 
-  // 7. Filter coefficients.
+  // The filter input's recent peak: a filter that runs away is told by its states against it.
+  const float mixMagnitude = std::fabs(x);
+  v.mixPeak = mixMagnitude > v.mixPeak ? mixMagnitude : v.mixPeak;
+
+  // 7. Filter coefficients, each stage's kept below its own limit (the tamed one once the
+  // voice's filter ran away).
   const float w = (Q * e.polyModFilter * v.cutoffHz + v.cutoffHz) * e.radiansPerSample;
+  const float limit1 = v.filterTamed == 0 ? e.filterCoefLimit1 : e.filterTamedLimit1;
+  const float limit2 = v.filterTamed == 0 ? e.filterCoefLimit2 : e.filterTamedLimit2;
   float c1;
   float c2;
   if (w < 0.0f) {
     c1 = c2 = 0.0f;
-  } else if (w <= e.filterCoefLimit2) {
-    c1 = c2 = w;
   } else {
-    c2 = e.filterCoefLimit2;
-    c1 = w > e.filterCoefLimit1 ? e.filterCoefLimit1 : w;
+    c2 = w <= limit2 ? w : limit2;
+    c1 = w > limit1 ? limit1 : w;
   }
 
   // 8. Filter stage 1.

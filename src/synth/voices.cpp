@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "synth/param_model.h"
+#include "synth/voice_step.h"
 
 namespace {
 
@@ -159,6 +160,8 @@ int32_t Z8Synth::StartVoice(int32_t k, int32_t velocity) {
 
   if (e.unisonOn == 0) {
     v.active = 1;
+    z8voice::ClearBrokenFilter(v);
+    v.filterTamed = 0;
     StartAmpEnvelope(e, v, ampPeak);
     StartFilterEnvelope(e, v, filterPeak);
     v.pitch = static_cast<float>(p);
@@ -176,6 +179,8 @@ int32_t Z8Synth::StartVoice(int32_t k, int32_t velocity) {
       Z8Voice& u = e.voices[i];
       if (held == 0) {  // a new phrase: every voice starts
         u.active = 1;
+        z8voice::ClearBrokenFilter(u);
+        u.filterTamed = 0;
         if (u.ampLevel < 0.0f) u.ampLevel = 0.0f;
         StartAmpEnvelope(e, u, ampPeak);
         StartFilterEnvelope(e, u, filterPeak);

@@ -51,6 +51,8 @@ struct Z8Voice {
   float low2;  // low-pass state of filter stage 2 (the filter output)
   float resonanceFeedback;  // soft-clipped filter output fed back into the filter input
   float dcState;  // state of the per-voice DC blocker
+  int32_t filterTamed;  // 1 once the filter ran away in this note: it uses the tamed limits
+  float mixPeak;  // recent peak magnitude of the filter input; decays at every control tick
 };
 
 struct Z8EngineState {
@@ -121,6 +123,8 @@ struct Z8EngineState {
   float resonance;  // resonance setting
   float filterGain2;  // input gain of the second filter stage
   float filterCoefLimit2;  // upper limit of the second stage's frequency coefficient
+  float filterTamedLimit1;  // filterCoefLimit1 where no sequence of coefficients pumps stage 1 up
+  float filterTamedLimit2;  // the same for stage 2
   float dcBlockCoef;  // coefficient of the per-voice DC blocker, about 0.81 Hz
   float radiansPerSample;  // 6.283 / sample rate
   float secondsPerSample;  // 1 / sample rate

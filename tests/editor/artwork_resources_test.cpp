@@ -1,6 +1,6 @@
 // The artwork's export for the Windows module (artdump --resources): a resource script that
 // names every bitmap once under its id, and BMP files that hold exactly the pixels the artwork
-// draws.
+// draws for Windows (the about screen names the system).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -49,6 +49,7 @@ TEST(ArtworkResources, ScriptNamesEveryBitmapAsABmpOfItsPixels) {
   const auto entries = ScriptEntries(out + "/bitmaps.rc", &duplicates);
   EXPECT_EQ(duplicates, 0);
   ASSERT_EQ(entries.size(), static_cast<size_t>(kZ8ArtworkCount));
+  gArtworkSystem = "Windows";  // this process draws what the Windows module shows
   ASSERT_TRUE(RegisterArtwork());
   for (int32_t i = 0; i < kZ8ArtworkCount; ++i) {
     const Z8ArtworkResource& r = kZ8Artwork[i];

@@ -524,6 +524,28 @@ TEST(BlockRender, ZeroLfoIncrementAtItsEdgeStaysFinite) {
   }
 }
 
+// Full feedback through the delay with both of its filters at the top: the high-pass lifts the
+// top of the band, and the loop must still die away rather than grow, in either polarity.
+TEST(BlockRender, FullFeedbackThroughABrightDelayDiesAway) {
+  for (float invert : {0.0f, 1.0f}) {
+    auto z = z8render::MakeAt(48000.0f);
+    z8render::ApplyPlainSaw(*z);
+    for (const auto& [index, value] :
+         {std::pair{30, 1.0f}, {31, 1.0f}, {26, 1.0f}, {27, 1.0f}, {28, 1.0f}, {29, invert}})
+      z->setParameter(index, value);
+    const Stereo out =
+        z8render::Render(*z, 48000 * 4, 512, {{0, 0x90, 84, 127}, {4800, 0x80, 84, 0}});
+    double first = 0.0, last = 0.0;
+    for (size_t i = 0; i < out.left.size(); ++i) {
+      ASSERT_TRUE(std::isfinite(out.left[i])) << invert << " " << i;
+      (i < 48000 ? first : last) =
+          std::max(i < 48000 ? first : last, static_cast<double>(std::fabs(out.left[i])));
+      if (i == 48000) last = 0.0;
+    }
+    EXPECT_LT(last, first) << invert;
+  }
+}
+
 // A fixed phrase through the fixed worst-case patch, on every voice path this processor runs.
 // The expected hash is the recorded sound of the instrument: a deliberate change of the sound
 // changes it, in the same commit.

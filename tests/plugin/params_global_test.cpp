@@ -235,6 +235,10 @@ TEST_F(GlobalParams, DelayRateFiltersAndFeedback) {
   Set(28, 1.0);
   EXPECT_FLOAT_EQ(e->delayLowPassCoef, 0.99f);
 
+  // Filters that pass no more than they take in leave the feedback as set (see BlockRender for
+  // the bright ones).
+  Set(27, 0.0);
+  Set(28, 0.5);
   struct Case {
     double v, invert, target;
   } cases[] = {{0.6, 0, 0.15}, {0.6, 1, -0.15}, {3.0, 0, 0.25}, {-3.0, 0, -0.25}, {1e30, 1, -0.25}};

@@ -202,7 +202,12 @@ TEST_F(ProgramFilesTest, DefaultFileSearchOrder) {
       "Zel-88 cannot find the default file def.z8a\nPlease locate the file in order to use the "
       "default presets";
   const std::string refused = "Could not load Zel-88 Default File !";
-  const std::string moduleDefault = module / "Zel88fx";
+  // Joined with the system's own separator, which is what the setting then holds.
+#ifdef _WIN32
+  const std::string moduleDefault = module.Path() + "\\Zel88fx";
+#else
+  const std::string moduleDefault = module.Path() + "/Zel88fx";
+#endif
   struct Case {
     const char* what;
     const char* setting;      // folder under files, or null

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plugin/preset_text.h"
@@ -222,3 +224,46 @@ TEST(VoiceBank, NonFiniteFrequenciesMatchTheScalarStep) {
 }
 
 }  // namespace
+
+// A resonant filter whose cutoff oscillator B sweeps at audio rate runs away on a high note
+// but not on the low ones beside it: the voice that ran away takes the tamed limits in its lane
+// alone, and every path does so at the same tick with the same result. The next note on that
+// voice starts untamed.
+TEST(VoiceBank, AFilterThatRunsAwayIsTamedInItsLaneAsOnTheScalarStep) {
+  PathTwins twins;
+  if (!twins.HasVectorPath()) GTEST_SKIP() << "no vector path on this processor";
+  std::vector<Z8PresetProgram> bank;
+  std::string error;
+  ASSERT_TRUE(BuildFactoryBank(std::string(ZEL88_SOURCE_DIR) + "/presets", bank, error)) << error;
+  twins.Each([&](Z8& z) {
+    z.setSampleRate(48000.0f);
+    for (int32_t i = 0; i < kNumStoredParams; ++i) z.setParameter(i, bank[0].values[i]);
+    z.setParameter(63, 0.5f);  // volume
+    z.setParameter(68, 4.0f);  // four voices, all of them sounding
+    for (const auto& [index, value] : {std::pair{15, 0.9449f},
+                                       {4, 1.0f},
+                                       {1, 0.6433f},
+                                       {39, 0.7323f},
+                                       {14, 0.0630f},
+                                       {17, 0.8432f}})
+      z.setParameter(index, value);
+  });
+  const std::vector<TimedMessage> chord = {
+      {0, 0x90, 117, 35}, {0, 0x90, 40, 100}, {5, 0x90, 52, 90}, {9, 0x90, 59, 80}};
+  ASSERT_TRUE(twins.Render(16384, 256, chord));
+  const Z8EngineState& e = *twins.plugins[0]->engine;
+  int32_t tamed = 0, untamed = 0;
+  for (const Z8Voice& v : e.voices) {
+    if (v.active == 0) continue;
+    (v.filterTamed != 0 ? tamed : untamed) += 1;
+    EXPECT_LT(std::fabs(v.band1) + std::fabs(v.low1) + std::fabs(v.band2) + std::fabs(v.low2),
+              64.0f);
+  }
+  EXPECT_EQ(tamed, 1);
+  EXPECT_EQ(untamed, 3);
+  const std::vector<TimedMessage> again = {
+      {0, 0x80, 117, 0},    {0, 0x80, 40, 0},     {0, 0x80, 52, 0},     {0, 0x80, 59, 0},
+      {9000, 0x90, 64, 90}, {9000, 0x90, 67, 90}, {9000, 0x90, 71, 90}, {9000, 0x90, 74, 90}};
+  ASSERT_TRUE(twins.Render(9100, 256, again));
+  for (const Z8Voice& v : e.voices) EXPECT_EQ(v.filterTamed, 0);
+}

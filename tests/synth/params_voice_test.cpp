@@ -141,6 +141,40 @@ TEST_F(VoiceParams, ResonanceCurveAndFilterCoefficients) {
   }
 }
 
+// The coefficient limits are the resonance's own whatever the poly-mod. The tamed limits, for a
+// voice whose filter ran away, are no higher, and up to them no coefficient lets a stage's step
+// matrix [[1 - cq, -c], [c(1 - cq), 1 - c^2]] (q its damping) gain energy, so that no sequence
+// of coefficients pumps it up.
+TEST_F(VoiceParams, TamedFilterLimitsKeepTheFilterFromGainingEnergy) {
+  auto limit = [](double r) { return (1.3075 + r) * 0.293 * r + 0.7352; };
+  auto norm = [](double c, double q) {
+    const double a = 1.0 - c * q, b = -c, d = c * (1.0 - c * q), f = 1.0 - c * c;
+    const double s = a * a + b * b + d * d + f * f, det = a * f - b * d;
+    return std::sqrt((s + std::sqrt(std::max(0.0, s * s - 4.0 * det * det))) / 2.0);
+  };
+  for (double v : {0.1, 0.3, 0.6, 0.9, 1.0, 2.0}) {
+    Set(15, v);
+    const double r = v < 0.25   ? 2.32 * v
+                     : v < 0.5  ? 0.52 * v + 0.45
+                     : v < 0.75 ? 0.92 * v + 0.25
+                                : 0.036 * std::min(v, 255.0 / 127.0) + 0.913;
+    for (const auto& [oscB, filt] : {std::pair{0.0, 0.0}, {0.5, 1.0}}) {
+      Set(1, oscB);
+      Set(4, filt);
+      EXPECT_NEAR(e->filterCoefLimit1, limit(r), 1e-5) << v;
+      EXPECT_NEAR(e->filterCoefLimit2, limit(0.8 * r), 1e-5) << v;
+      const double tamed1 = e->filterTamedLimit1, tamed2 = e->filterTamedLimit2;
+      EXPECT_LE(tamed1, e->filterCoefLimit1) << v;
+      EXPECT_LE(tamed2, e->filterCoefLimit2) << v;
+      EXPECT_GT(tamed1, 0.5 * e->filterDamping) << v;  // the filter still opens
+      for (int32_t i = 1; i <= 400; ++i) {
+        ASSERT_LE(norm(tamed1 * i / 400.0, e->filterDamping), 1.0 + 1e-9) << v << " " << i;
+        ASSERT_LE(norm(tamed2 * i / 400.0, e->filterGain2), 1.0 + 1e-9) << v << " " << i;
+      }
+    }
+  }
+}
+
 TEST_F(VoiceParams, EnvelopeRatesFollowTheSampleRate) {
   Set(59, 1.0);  // release switch on
   for (float rate : {44100.0f, 48000.0f}) {
@@ -328,6 +362,7 @@ TEST(ParameterOrder, DependentGroupsGiveTheSameStateInAnyOrder) {
       {{6, 1}, {7, 1}, {10, 0.6f}},                      // oscillator A levels
       {{39, 0.3f}, {46, 0}, {45, 1}, {40, 0.2f}},        // oscillator B base and offset
       {{14, 0.7f}, {15, 0.6f}, {17, 0.3f}, {61, 0.4f}},  // cutoff base
+      {{1, 0.5f}, {4, 1}, {15, 0.9f}},                   // filter coefficient limits
       {{21, 0.4f}, {58, 0.7f}, {59, 1}},                 // release coefficients
       {{62, 0.8f}, {65, 0.1f}, {5, 0.7f}},               // tune offset and re-pitch
       {{26, 0.6f}, {29, 1}},                             // feedback target

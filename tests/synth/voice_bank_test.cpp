@@ -55,6 +55,20 @@ TEST(VoiceBank, ValuesAtTheBoundsOfTheComparisonsMatchTheScalarStep) {
   }
 }
 
+// Every vector step this processor can run is built in, on each kind of build (the Windows
+// kinds too): x86 always has SSE2 here, and AVX2 wherever the processor reports it.
+TEST(VoicePath, EveryPathOfTheProcessorIsBuiltIn) {
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+  __builtin_cpu_init();
+  EXPECT_TRUE(Z8VoicePathSupported(Z8VoicePath::kSse2));
+  if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "this processor has no AVX2";
+  EXPECT_NE(Z8BankStepAvx2(), nullptr);
+  EXPECT_TRUE(Z8VoicePathSupported(Z8VoicePath::kAvx2));
+#else
+  GTEST_SKIP() << "not an x86 build";
+#endif
+}
+
 void SetSimdVariable(const char* value) {
 #if defined(_WIN32)
   _putenv_s("ZEL88_SIMD", value != nullptr ? value : "");

@@ -5,7 +5,7 @@
 // text as OUTDIR/about_screen.png. Exits with 1 when a check fails.
 // artdump --resources OUTDIR: the same bitmaps as 24-bit BMP files OUTDIR/<id>_<name>.bmp and
 // the resource script OUTDIR/bitmaps.rc that compiles them into the Windows module under their
-// ids.
+// ids; the about screen there names Windows.
 #include <cairo.h>
 #include <sys/stat.h>
 
@@ -253,6 +253,7 @@ int WriteResources(const std::string& dir) {
     std::fprintf(stderr, "artdump: cannot open %s\n", dir.c_str());
     return 1;
   }
+  gArtworkSystem = "Windows";  // these bitmaps are the Windows module's
   std::string script = "// The editor's bitmaps, written by artdump.\n";
   for (int32_t i = 0; i < kZ8ArtworkCount; ++i) {
     const Z8ArtworkResource& r = kZ8Artwork[i];

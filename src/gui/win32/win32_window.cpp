@@ -1,6 +1,9 @@
 // The Windows window of a frame: a child of the host's window that shows the frame's image,
-// paints it again in WM_PAINT, starts gestures on button presses (with the mouse captured) and
-// hands keys to the text field being edited or to the editor's shortcuts.
+// paints it again in WM_PAINT (into the paint DC), starts gestures on button presses (with the
+// mouse captured until the gesture ends or the click opens a box or dialog) and hands keys to
+// the text field being edited or to the editor's shortcuts. Alt is read from the keyboard's
+// own state, not from this thread's view of it, which only follows while the window has the
+// keyboard focus (a host may keep the focus in a window of its own, even of another process).
 #include <windowsx.h>
 
 #include <mutex>
@@ -39,6 +42,10 @@ void ReleaseClass() {
   if (gClassUsers > 0 && --gClassUsers == 0) UnregisterClassA(kWin32FrameClass, ToolkitModule());
 }
 
+bool AltHeld() {
+  return GetAsyncKeyState(VK_MENU) < 0;
+}
+
 // The CButton bits of a mouse message's key state; Alt is read from the keyboard.
 int32_t ButtonsFromKeys(WPARAM keys) {
   int32_t b = 0;
@@ -47,7 +54,7 @@ int32_t ButtonsFromKeys(WPARAM keys) {
   if (keys & MK_RBUTTON) b |= kRButton;
   if (keys & MK_SHIFT) b |= kShift;
   if (keys & MK_CONTROL) b |= kControl;
-  if (GetKeyState(VK_MENU) < 0) b |= kAlt;
+  if (AltHeld()) b |= kAlt;
   return b;
 }
 
@@ -95,10 +102,12 @@ uint8_t VirtualKey(WPARAM vk) {
   }
 }
 
-uint8_t KeyModifiers() {
+// The modifiers of a key message: Alt from the message itself or from the keyboard (a
+// WM_KEYDOWN with Control held does not carry it).
+uint8_t KeyModifiers(LPARAM lParam) {
   uint8_t m = 0;
   if (GetKeyState(VK_SHIFT) < 0) m |= MODIFIER_SHIFT;
-  if (GetKeyState(VK_MENU) < 0) m |= MODIFIER_ALTERNATE;
+  if ((HIWORD(lParam) & KF_ALTDOWN) || AltHeld()) m |= MODIFIER_ALTERNATE;
   if (GetKeyState(VK_CONTROL) < 0) m |= MODIFIER_CONTROL;
   return m;
 }
@@ -126,11 +135,12 @@ class Win32Window : public IPlatformWindow {
   void present(CImage* image, const CRect& area) override {
     if (!hwnd || !image || !image->dc || area.isEmpty()) return;
     ImageFlush(image);
-    HDC dc = GetDC(hwnd);
+    // In WM_PAINT the paint DC, clipped to what needs painting; else the window's own.
+    HDC dc = paintDc ? paintDc : GetDC(hwnd);
     if (!dc) return;
     BitBlt(dc, area.left, area.top, area.width(), area.height(), image->dc, area.left, area.top,
            SRCCOPY);
-    ReleaseDC(hwnd, dc);
+    if (dc != paintDc) ReleaseDC(hwnd, dc);
   }
 
   void resize(int32_t width, int32_t height, bool enclosing) override {
@@ -223,8 +233,15 @@ class Win32Window : public IPlatformWindow {
         return true;
       case WM_PAINT: {
         PAINTSTRUCT ps;
-        BeginPaint(hwnd, &ps);
-        EndPaint(hwnd, &ps);
+        paintDc = BeginPaint(hwnd, &ps);
+        struct EndPainting {
+          Win32Window& w;
+          PAINTSTRUCT& ps;
+          ~EndPainting() {
+            w.paintDc = nullptr;
+            EndPaint(w.hwnd, &ps);
+          }
+        } end{*this, ps};
         frame->exposed(CRect(ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom));
         return true;
       }
@@ -253,7 +270,7 @@ class Win32Window : public IPlatformWindow {
         return true;
       case WM_KEYDOWN:
       case WM_SYSKEYDOWN:
-        return keyDown(wParam);
+        return keyDown(wParam, lParam);
       case WM_CHAR:
         return character(wParam);
       case WM_KILLFOCUS:
@@ -272,14 +289,42 @@ class Win32Window : public IPlatformWindow {
     location = CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
     SetCapture(hwnd);
     inGesture = true;
+    // A box or dialog that the click opens is a window of this thread that is not a child:
+    // the hook sees it made or activated and gives the mouse up to it.
+    Win32Window* const outer = tPressed;
+    tPressed = this;
+    HHOOK hook = SetWindowsHookExA(WH_CBT, &ModalHook, nullptr, GetCurrentThreadId());
     struct EndGesture {
       Win32Window& w;
+      Win32Window* outer;
+      HHOOK hook;
       ~EndGesture() {
+        if (hook) UnhookWindowsHookEx(hook);
+        tPressed = outer;
         w.inGesture = false;
         if (w.hwnd && GetCapture() == w.hwnd) ReleaseCapture();
       }
-    } end{*this};
+    } end{*this, outer, hook};
     frame->mouseDown(location);
+  }
+
+  // The window whose click is being handled on this thread.
+  static thread_local Win32Window* tPressed;
+
+  static LRESULT CALLBACK ModalHook(int code, WPARAM wParam, LPARAM lParam) {
+    Win32Window* w = tPressed;
+    if (w && w->hwnd) {
+      const HWND window = reinterpret_cast<HWND>(wParam);
+      bool modal = false;
+      if (code == HCBT_CREATEWND) {
+        modal = !(reinterpret_cast<CBT_CREATEWNDA*>(lParam)->lpcs->style & WS_CHILD);
+      } else if (code == HCBT_ACTIVATE) {
+        modal = window != GetAncestor(w->hwnd, GA_ROOT);
+      }
+      // The release ends the gesture (WM_CAPTURECHANGED): the box takes the button's release.
+      if (modal && GetCapture() == w->hwnd) ReleaseCapture();
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
   }
 
   void applyCursor() {
@@ -287,10 +332,10 @@ class Win32Window : public IPlatformWindow {
     SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(cursor == kCursorVSize ? 32645 : 32512)));
   }
 
-  bool keyDown(WPARAM vk) {
+  bool keyDown(WPARAM vk, LPARAM lParam) {
     VstKeyCode key;
     key.virt = VirtualKey(vk);
-    key.modifier = KeyModifiers();
+    key.modifier = KeyModifiers(lParam);
     key.character = key.virt == VKEY_SPACE ? ' ' : 0;
     if (frame->getFocusView()) {
       // The text field takes the keys that move and end the edit here, the characters as
@@ -323,6 +368,7 @@ class Win32Window : public IPlatformWindow {
   CFrame* frame;
   HWND parent;
   HWND hwnd = nullptr;
+  HDC paintDc = nullptr;  // while WM_PAINT is handled
   bool classHeld = false;
   bool inGesture = false;
   bool textInput = false;
@@ -330,6 +376,8 @@ class Win32Window : public IPlatformWindow {
   CPoint location;
   CCursorType cursor = kCursorDefault;
 };
+
+thread_local Win32Window* Win32Window::tPressed = nullptr;
 
 }  // namespace
 

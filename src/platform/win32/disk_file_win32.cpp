@@ -1,11 +1,14 @@
 // Raw file operations on Win32 files. The opens use the share modes of the disk file: a file
 // opened for reading may be read by others but not written; one opened for writing, or for
-// reading and writing, is exclusive. The handle travels as a C runtime descriptor.
+// reading and writing, is exclusive. The handle travels as a C runtime descriptor. Paths are
+// UTF-8, given to the W functions (in their long form beyond MAX_PATH).
 #include "platform/disk_file.h"
 
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+
+#include "platform/win32/wide_text.h"
 
 // windows.h names DeleteFileA under this name too.
 #undef DeleteFile
@@ -41,8 +44,8 @@ int OpenLocked(const std::string& path, OpenMode mode) {
       flags = _O_BINARY | _O_RDWR;
       break;
   }
-  HANDLE h =
-      CreateFileA(path.c_str(), access, share, nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE h = CreateFileW(WidePath(path).c_str(), access, share, nullptr, creation,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return -1;
   int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), flags);
   if (fd < 0) CloseHandle(h);
@@ -91,32 +94,37 @@ bool CloseFile(int fd) {
   return _close(fd) == 0;  // closes the Win32 handle as well
 }
 
+std::FILE* OpenBytesForReading(const std::string& path) {
+  return _wfopen(WidePath(path).c_str(), L"rb");
+}
+
 bool PathExists(const std::string& path) {
   // The search takes wildcards; a name holding one is no exact name.
   if (path.empty() || path.find_first_of("*?") != std::string::npos) return false;
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA(path.c_str(), &found);
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(WidePath(path).c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return false;
   FindClose(search);
   return true;
 }
 
 bool IsRegularFile(const std::string& path) {
-  DWORD attributes = GetFileAttributesA(path.c_str());
+  DWORD attributes = GetFileAttributesW(WidePath(path).c_str());
   return !path.empty() && attributes != INVALID_FILE_ATTRIBUTES &&
          !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool DeleteFile(const std::string& path) {
-  return DeleteFileA(path.c_str()) != 0;
+  return DeleteFileW(WidePath(path).c_str()) != 0;
 }
 
 bool RenameNoReplace(const std::string& from, const std::string& to) {
-  return MoveFileExA(from.c_str(), to.c_str(), 0) != 0;  // fails when the target exists
+  return MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(), 0) !=
+         0;  // fails when the target exists
 }
 
 bool MoveOver(const std::string& from, const std::string& to) {
-  return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+  return MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
-// Message boxes through MessageBoxA, without owner window; written to stderr and answered as
-// cancelled when ZEL88_HEADLESS=1, so that tests and plug-in scanners never wait on a box.
+// Message boxes through MessageBoxW (the texts are UTF-8), without owner window; written to
+// stderr and answered as cancelled when ZEL88_HEADLESS=1, so that tests and plug-in scanners
+// never wait on a box.
 #include <windows.h>
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 
 #include "platform/message_box.h"
 #include "platform/win32/box_style.h"
+#include "platform/win32/wide_text.h"
 
 namespace platform {
 namespace {
@@ -20,8 +22,8 @@ class WindowsMessageBoxService : public IMessageBoxService {
       std::fflush(stderr);
       return CancelledAnswer(request.buttons);
     }
-    return AnswerOfButton(MessageBoxA(nullptr, request.text.c_str(), request.title.c_str(),
-                                      WindowsBoxStyle(request)));
+    return AnswerOfButton(MessageBoxW(nullptr, Wide(request.text).c_str(),
+                                      Wide(request.title).c_str(), WindowsBoxStyle(request)));
   }
 };
 

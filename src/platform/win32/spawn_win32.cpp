@@ -1,11 +1,12 @@
-// Starting programs on Windows: CreateProcessA with a command line quoted the way the C runtime
-// splits it; a program given as a path is named on its own too, so that a path with spaces can
-// never start another program.
+// Starting programs on Windows: CreateProcessW with a command line (UTF-8, given in UTF-16)
+// quoted the way the C runtime splits it; a program given as a path is named on its own too, so
+// that a path with spaces can never start another program.
 #include <windows.h>
 
 #include <cstring>
 
 #include "platform/spawn.h"
+#include "platform/win32/wide_text.h"
 
 namespace platform {
 namespace {
@@ -41,8 +42,9 @@ bool IsPath(const std::string& program) {
 // Starts the program with the given standard handles (null: the process's own).
 bool Start(const std::vector<std::string>& argv, HANDLE input, HANDLE output,
            PROCESS_INFORMATION* process) {
-  std::string line = CommandLine(argv);
-  STARTUPINFOA startup{};
+  std::wstring line = Wide(CommandLine(argv));
+  const std::wstring program = IsPath(argv[0]) ? WidePath(argv[0]) : std::wstring();
+  STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = SW_SHOWNORMAL;
@@ -54,7 +56,7 @@ bool Start(const std::vector<std::string>& argv, HANDLE input, HANDLE output,
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     inherit = TRUE;
   }
-  return CreateProcessA(IsPath(argv[0]) ? argv[0].c_str() : nullptr, line.data(), nullptr, nullptr,
+  return CreateProcessW(program.empty() ? nullptr : program.c_str(), line.data(), nullptr, nullptr,
                         inherit, 0, nullptr, nullptr, &startup, process) != 0;
 }
 
@@ -66,7 +68,7 @@ std::optional<RunResult> RunAndCapture(const std::vector<std::string>& argv) {
   HANDLE readEnd = nullptr, writeEnd = nullptr;
   if (!CreatePipe(&readEnd, &writeEnd, &inheritable, 0)) return std::nullopt;
   SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-  HANDLE nul = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
+  HANDLE nul = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
                            OPEN_EXISTING, 0, nullptr);
   PROCESS_INFORMATION process{};
   bool started = Start(argv, nul, writeEnd, &process);
@@ -100,9 +102,9 @@ bool SpawnDetached(const std::vector<std::string>& argv) {
 
 bool HaveProgram(const std::string& name) {
   if (name.empty() || IsPath(name)) return false;
-  char found[MAX_PATH];
-  DWORD n = SearchPathA(nullptr, name.c_str(), ".exe", MAX_PATH, found, nullptr);
-  return n > 0 && n < MAX_PATH && !(GetFileAttributesA(found) & FILE_ATTRIBUTE_DIRECTORY);
+  wchar_t found[MAX_PATH];
+  DWORD n = SearchPathW(nullptr, Wide(name).c_str(), L".exe", MAX_PATH, found, nullptr);
+  return n > 0 && n < MAX_PATH && !(GetFileAttributesW(found) & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 }  // namespace platform

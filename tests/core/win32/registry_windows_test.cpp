@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <iterator>
 #include <string>
 
 #include "core/registry.h"
@@ -68,4 +69,26 @@ TEST(WindowsRegistry, AKeyThatCannotBeOpenedGivesDefaultsAndKeepsNothing) {
   EXPECT_EQ(RegistryReadLong("Voices", 5), 5);
   RegistryOpen("Zel-88");
   EXPECT_EQ(Raw("InstallDir").first, DWORD{REG_NONE});
+}
+
+TEST(WindowsRegistry, TextsOutsideTheAnsiCodePageKeepEveryCharacter) {
+  RegistryOpen("Zel-88");
+  const char folder[] = "C:\\\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xE2\x9C\x93\\Zel88fx";
+  const wchar_t wide[] = L"C:\\\x65E5\x672C\x8A9E \x2713\\Zel88fx";
+  RegistryWriteStr("Zel88fx", folder);
+  wchar_t stored[64] = {};
+  DWORD type = 0, size = sizeof stored;
+  ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, L"Software\\Velmora\\Zel-88", L"Zel88fx", RRF_RT_ANY,
+                         &type, stored, &size),
+            ERROR_SUCCESS);
+  EXPECT_EQ(type, DWORD{REG_SZ});
+  EXPECT_EQ(std::wstring(stored, size / sizeof(wchar_t)), std::wstring(wide, std::size(wide)));
+  EXPECT_STREQ(RegistryReadStr("Zel88fx", "").GetPtr(), folder);
+
+  // One written by someone else in UTF-16 reads as the same UTF-8.
+  RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\Velmora\\Zel-88", L"InstallDir", REG_SZ, wide,
+                  sizeof wide);
+  EXPECT_STREQ(RegistryReadStr("InstallDir", "").GetPtr(), folder);
+  RegistryRemove("InstallDir");
+  RegistryRemove("Zel88fx");
 }

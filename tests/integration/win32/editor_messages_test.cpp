@@ -1,12 +1,15 @@
 // The editor of ZEL-88.dll in a host's window, driven by the window messages Windows sends: a
 // knob drag, a switch click, an on-screen key, the preset menu and typing a program name reach
-// the plug-in; opening and closing leaves no window, window class or GUI object behind, and
-// neither does destroying the plug-in while its editor is open.
+// the plug-in; Alt held while the keyboard focus is elsewhere counts, and a dialog opened by a
+// click has the mouse; opening and closing leaves no window, window class or GUI object behind,
+// and neither does destroying the plug-in while its editor is open.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <thread>
 
 #include "editor/layout_keys.h"
@@ -217,6 +220,122 @@ TEST_F(WindowsEditor, ArrowKeysInItsWindowStepThroughThePrograms) {
   PostMessageA(editor, WM_KEYDOWN, VK_DOWN, 0);
   Idle();
   EXPECT_EQ(plugin.Program(), 9);
+}
+
+// A window of its own thread that holds the keyboard focus, as a host's window (or another
+// process's) does while the user clicks the editor: the keys go there, and it swallows them.
+class FocusElsewhere {
+ public:
+  FocusElsewhere() {
+    thread = std::thread([this] {
+      WNDCLASSA wc = {};
+      wc.lpfnWndProc = &Swallow;
+      wc.hInstance = GetModuleHandleA(nullptr);
+      wc.lpszClassName = "zel88 focus elsewhere";
+      RegisterClassA(&wc);
+      window = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE, 800, 0, 50, 50,
+                               nullptr, nullptr, wc.hInstance, nullptr);
+      SetForegroundWindow(window);
+      SetFocus(window);
+      threadId = GetCurrentThreadId();
+      ready = true;
+      MSG msg;
+      while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+      DestroyWindow(window);
+      UnregisterClassA(wc.lpszClassName, wc.hInstance);
+    });
+    while (!ready) Sleep(10);
+  }
+  ~FocusElsewhere() {
+    PostThreadMessageA(threadId, WM_QUIT, 0, 0);
+    thread.join();
+  }
+
+ private:
+  static LRESULT CALLBACK Swallow(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m >= WM_KEYFIRST && m <= WM_KEYLAST) return 0;
+    return DefWindowProcA(w, m, wp, lp);
+  }
+
+  std::thread thread;
+  HWND window = nullptr;
+  DWORD threadId = 0;
+  std::atomic<bool> ready{false};
+};
+
+// The first visible dialog of the thread other than `except`.
+struct DialogSearch {
+  HWND except = nullptr;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK FindDialog(HWND window, LPARAM search) {
+  auto* s = reinterpret_cast<DialogSearch*>(search);
+  char name[16] = {};
+  GetClassNameA(window, name, sizeof name);
+  if (window == s->except || std::string(name) != "#32770" || !IsWindowVisible(window)) return TRUE;
+  s->found = window;
+  return FALSE;
+}
+
+HWND WaitForDialog(DWORD thread, HWND except = nullptr) {
+  DialogSearch search{except};
+  for (int i = 0; i < 400 && !search.found; ++i) {
+    Sleep(25);
+    EnumThreadWindows(thread, &FindDialog, reinterpret_cast<LPARAM>(&search));
+  }
+  return search.found;
+}
+
+HWND CaptureOf(DWORD thread) {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  return GetGUIThreadInfo(thread, &info) ? info.hwndCapture : reinterpret_cast<HWND>(-1);
+}
+
+// Alt held on the keyboard while another thread's window has the keyboard focus, and a click on
+// the left logo: the tuning file's dialog opens; the file chosen there is no tuning file, and
+// the box that says so opens. While either is up the editor holds no mouse capture.
+TEST_F(WindowsEditor, AltClickOnTheLeftLogoOpensTheTuningDialogAndItsBoxWithTheMouseFree) {
+  ScopedEnv shown("ZEL88_HEADLESS", "0");
+  ScratchFolder scratch;
+  const std::string notTuning = scratch.File("not-a-tuning.txt");
+  FILE* f = std::fopen(notTuning.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs("no tuning here\n", f);
+  std::fclose(f);
+  FocusElsewhere focus;
+  const DWORD self = GetCurrentThreadId();
+  HWND dialog = nullptr, box = nullptr;
+  HWND captureInDialog = editor, captureInBox = editor;
+  // The dialog's and the box's loops run on this thread: another one looks at them, lets Alt
+  // go, chooses the file and closes the box.
+  std::thread user([&] {
+    dialog = WaitForDialog(self);
+    captureInDialog = CaptureOf(self);
+    keybd_event(VK_MENU, 0, KEYEVENTF_KEYUP, 0);
+    if (!dialog) return;
+    char path[MAX_PATH] = {};
+    GetFullPathNameA(notTuning.c_str(), MAX_PATH, path, nullptr);
+    SetDlgItemTextA(dialog, 0x47c, path);  // the file name field
+    SetDlgItemTextA(dialog, 0x480, path);
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    box = WaitForDialog(self, dialog);
+    captureInBox = CaptureOf(self);
+    if (box) PostMessageA(box, WM_COMMAND, IDOK, 0);
+  });
+  keybd_event(VK_MENU, 0, 0, 0);
+  Sleep(100);  // past the time the keyboard's state may be remembered
+  // The left logo (30, 200 .. 71, 231): with Alt at the release, the tuning file's dialog.
+  Post(WM_LBUTTONDOWN, MK_LBUTTON, 50, 215);
+  Post(WM_LBUTTONUP, 0, 50, 215);
+  Idle();
+  user.join();
+  Idle();
+  ASSERT_NE(dialog, nullptr) << "no dialog: the click was taken as one without Alt";
+  EXPECT_EQ(captureInDialog, nullptr) << "the editor held the mouse while the dialog was up";
+  ASSERT_NE(box, nullptr) << "no box about the file that is no tuning file";
+  EXPECT_EQ(captureInBox, nullptr) << "the editor held the mouse while the box was up";
 }
 
 SIZE ClientSize(HWND window) {

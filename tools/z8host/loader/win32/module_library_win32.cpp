@@ -1,18 +1,21 @@
-// Modules through LoadLibraryA and GetProcAddress, as Windows hosts load them. A module stays
+// Modules through LoadLibraryW (the path in UTF-8, of any length) and GetProcAddress, as Windows
+// hosts load them. A module stays
 // loaded after FreeLibrary (it is pinned), as in hosts that cache them: threads or static
 // objects that outlive its last instance cannot lose their code.
 #include <windows.h>
 
 #include "loader/module_library.h"
+#include "platform/win32/wide_text.h"
 
 void* OpenModuleLibrary(const std::string& path, std::string* why) {
-  HMODULE module = LoadLibraryA(path.c_str());
+  const std::wstring wide = platform::WidePath(path);
+  HMODULE module = LoadLibraryW(wide.c_str());
   if (!module) {
     *why = "Windows error " + std::to_string(GetLastError());
     return nullptr;
   }
   HMODULE pinned = nullptr;
-  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_PIN, path.c_str(), &pinned);
+  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_PIN, wide.c_str(), &pinned);
   return reinterpret_cast<void*>(module);
 }
 
