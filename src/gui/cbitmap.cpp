@@ -52,10 +52,9 @@ CImage* MakeImage(int32_t id, Resource& r) {
 #endif
 }
 
-// The image of a resource with its size; null when unknown, blocked or not drawable.
-CImage* Lookup(int32_t id, int32_t* width, int32_t* height) {
-  Registry& reg = TheRegistry();
-  std::lock_guard<std::mutex> guard(reg.lock);
+// The registry's record of a resource that may still be had; null when unknown, blocked or
+// failed before. The caller holds the registry's lock.
+Resource* Usable(Registry& reg, int32_t id) {
   auto it = reg.resources.find(id);
 #ifdef _WIN32
   // Every id may name a resource of the module: it enters the registry when first asked for.
@@ -64,7 +63,16 @@ CImage* Lookup(int32_t id, int32_t* width, int32_t* height) {
   if (it == reg.resources.end()) return nullptr;
 #endif
   Resource& r = it->second;
-  if (r.blocked || r.failed) return nullptr;
+  return (r.blocked || r.failed) ? nullptr : &r;
+}
+
+// The image of a resource with its size; null when unknown, blocked or not drawable.
+CImage* Lookup(int32_t id, int32_t* width, int32_t* height) {
+  Registry& reg = TheRegistry();
+  std::lock_guard<std::mutex> guard(reg.lock);
+  Resource* found = Usable(reg, id);
+  if (!found) return nullptr;
+  Resource& r = *found;
   if (!r.image) {
     r.image = MakeImage(id, r);
     if (!r.image) {
@@ -82,14 +90,9 @@ CImage* Lookup(int32_t id, int32_t* width, int32_t* height) {
 bool Describe(int32_t id, int32_t* width, int32_t* height) {
   Registry& reg = TheRegistry();
   std::lock_guard<std::mutex> guard(reg.lock);
-  auto it = reg.resources.find(id);
-#ifdef _WIN32
-  if (it == reg.resources.end()) it = reg.resources.emplace(id, Resource()).first;
-#else
-  if (it == reg.resources.end()) return false;
-#endif
-  Resource& r = it->second;
-  if (r.blocked || r.failed) return false;
+  Resource* found = Usable(reg, id);
+  if (!found) return false;
+  Resource& r = *found;
 #ifdef _WIN32
   // The module's resource tells its size from its header.
   if (!r.image && r.width == 0 && !ModuleResourceSize(id, &r.width, &r.height)) {
