@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int32_t kParamAnalog = 61;
 constexpr int32_t kNameKeep = 23;
 constexpr int32_t kVersionWithVoices = 200;     // above: each entry carries its voice count
 constexpr int32_t kVersionCurrentLayout = 252;  // below: old "Analog" scale, no delay or input

@@ -233,7 +233,7 @@ bool ApplyGlobalParameter(Z8Synth& z, int32_t index, double v) {
   const bool on = v != 0.0;
   auto f = [](double x) { return static_cast<float>(x); };
   switch (index) {
-    case 22: {  // "DlyTime": free 1 ms .. 1 s; synced 1/512 .. 2 beats
+    case kParamDlyTime: {  // free 1 ms .. 1 s; synced 1/512 .. 2 beats
       e.delayBeats =
           f(kSecondsPerBeatAtOneBpm * BeatLength(9.97 * v - 8.97, kDelayPowerMin, kDelayPowerMax));
       z.lastTempo = kTempoNotRead;
@@ -244,11 +244,11 @@ bool ApplyGlobalParameter(Z8Synth& z, int32_t index, double v) {
       z.UpdateDelayTaps();
       break;
     }
-    case 23:  // "DlySprd"
+    case kParamDlySprd:
       e.delaySpread = f(v);
       z.UpdateDelayTaps();
       break;
-    case 24:  // "DlyDept": 0.000185 e^(5 v) seconds
+    case kParamDlyDept:  // 0.000185 e^(5 v) seconds
       e.delayDepthSeconds =
           v <= 0.0 ? 0.0f
                    : f(kDelayDepthBase *
@@ -256,7 +256,7 @@ bool ApplyGlobalParameter(Z8Synth& z, int32_t index, double v) {
       e.delayDepth = f(static_cast<double>(e.delayDepthSeconds) * z.SampleRate());
       z.UpdateDelayTaps();
       break;
-    case 25:  // "DlyRate": 0.256 .. 26 Hz
+    case kParamDlyRate:  // 0.256 .. 26 Hz
       e.delayModRate = NoteFrequency(z, 80.0 * v - 60.0);
       if (e.delayModSync == 0) {
         SetTapModRates(e);
@@ -264,41 +264,41 @@ bool ApplyGlobalParameter(Z8Synth& z, int32_t index, double v) {
         e.tapModRate[0] = e.delayModRate;
       }
       break;
-    case 26: {  // "DlyFdbk"
+    case kParamDlyFdbk: {
       double fb = std::clamp(v, -kMaxFeedbackValue, kMaxFeedbackValue);
       e.delayFeedback = f(kFeedbackScale * fb);
       UpdateFeedbackTarget(e);
       z.UpdateGainRamps();
       break;
     }
-    case 27:  // "Dly HPF"
+    case kParamDlyHPF:
       e.delayHighPassCoef = f(std::min(
           static_cast<double>(NoteFrequency(z, 120.0 * v)) * e.radiansPerSample, kMaxFilterCoef));
       UpdateFeedbackLimit(z);
       break;
-    case 28:  // "Dly LPF"
+    case kParamDlyLPF:
       e.delayLowPassCoef =
           f(std::min(static_cast<double>(NoteFrequency(z, 80.0 * v + 40.0)) * e.radiansPerSample,
                      kMaxFilterCoef));
       UpdateFeedbackLimit(z);
       break;
-    case 29:  // "Dly Inv"
+    case kParamDlyInv:
       e.delayPolarity = on ? -1.0f : 1.0f;
       UpdateFeedbackTarget(e);
       ApplyWetLaw(e, false);
       z.UpdateGainRamps();
       break;
-    case 30:  // "Dly On": the raw value, not quantised
+    case kParamDlyOn:  // the raw value, not quantised
       SetDelayOn(z, v);
       break;
-    case 31:  // "Dly Wet"
+    case kParamDlyWet:
       e.delayWetMix = f(v);
       if (e.delayOn != 0) {
         ApplyWetLaw(e, true);
         z.UpdateGainRamps();
       }
       break;
-    case 32:  // "DlySync"
+    case kParamDlySync:
       if (on) {
         e.delayModSync = 1;
         e.tapModRate[0] = e.delayModRate;
@@ -309,7 +309,7 @@ bool ApplyGlobalParameter(Z8Synth& z, int32_t index, double v) {
       }
       z.UpdateDelayTaps();
       break;
-    case 33:  // "DlyMidi"
+    case kParamDlyMidi:
       if (on) {
         e.delayTempoSync = 1;
       } else if (e.delayTempoSync == 1) {
@@ -319,23 +319,23 @@ bool ApplyGlobalParameter(Z8Synth& z, int32_t index, double v) {
       }
       z.lastTempo = kTempoNotRead;
       break;
-    case 34:  // "LfoMidi"
+    case kParamLfoMidi:
       if (!on && e.lfoTempoSync != 0.0f) {
         e.lfoRate = f(2.0 * e.lfoBeatRate);  // the synced rate at 120 beats per minute
       }
       e.lfoTempoSync = f(v);
       break;
-    case 35:  // "LfoFreq": free 0.039 .. 32.7 Hz; synced 1/64 .. 16 cycles per beat
+    case kParamLfoFreq:  // free 0.039 .. 32.7 Hz; synced 1/64 .. 16 cycles per beat
       e.lfoBeatRate = f(BeatLength(9.725 * v - 5.5, kLfoPowerMin, kLfoPowerMax));
       if (e.lfoTempoSync == 0.0f) e.lfoRate = NoteFrequency(z, 116.7 * v - 92.7);
       break;
-    case 36:  // "Lfo Saw"
+    case kParamLfoSaw:
       SetLfoShape(e, on, e.lfoSawLevel, e.lfoTriLevel, e.lfoPulseLevel);
       break;
-    case 37:  // "Lfo Tri"
+    case kParamLfoTri:
       SetLfoShape(e, on, e.lfoTriLevel, e.lfoSawLevel, e.lfoPulseLevel);
       break;
-    case 38:  // "Lfo Pul"
+    case kParamLfoPul:
       SetLfoShape(e, on, e.lfoPulseLevel, e.lfoSawLevel, e.lfoTriLevel);
       break;
     case kParamMasterTune:  // "MstTune": a global setting, kept in every program

@@ -369,73 +369,73 @@ bool ApplyVoiceParameter(Z8Synth& z, int32_t index, double v) {
   const bool on = v != 0.0;
   auto f = [](double x) { return static_cast<float>(x); };
   switch (index) {
-    case 0: {  // "PM FEnv"
+    case kParamPMFEnv: {
       double t = 4.7 * v + 0.4;
       e.polyModFilterEnv = f(t * t - 0.16);
       break;
     }
-    case 1:  // "PM OscB"
+    case kParamPMOscB:
       e.polyModOscB = f(3.09 * v);
       break;
-    case 2:  // "PM AFrq"
+    case kParamPMAFrq:
       e.polyModOscAFreq = f(on ? kPolyModOscAFreqOn : 0.0);
       break;
-    case 3:  // "PM APWi"
+    case kParamPMAPWi:
       e.polyModOscAPw = f(on ? kPolyModOscAPwOn : 0.0);
       break;
-    case 4:  // "PM Filt"
+    case kParamPMFilt:
       e.polyModFilter = f(on ? kPolyModFilterOn : 0.0);
       break;
-    case 5:  // "OcA Frq": whole semitones -24..+24
+    case kParamOcAFrq:  // whole semitones -24..+24
       e.oscACoarse = f(TruncWhole(47.625 * v + 0.4) - 24.0);
       RepitchOscA(z);
       break;
-    case 6:  // "OcA Saw"
+    case kParamOcASaw:
       e.oscASawOn = f(v);
       SetOscALevels(e);
       break;
-    case 7:  // "OcA Pls"
+    case kParamOcAPls:
       e.oscAPulseOn = f(v);
       SetOscALevels(e);
       break;
-    case 8:  // "OcA PWi"
+    case kParamOcAPWi:
       e.oscAPulseWidth = f(v);
       break;
-    case 9:  // "OcA Syn"
+    case kParamOcASyn:
       e.oscASync = TruncToInt(v, 0, 1);
       break;
-    case 10:  // "Mx OscA"
+    case kParamMxOscA:
       e.mixOscA = f(2.0 * v);
       SetOscALevels(e);
       break;
-    case 11:  // "Mx OscB"
+    case kParamMxOscB:
       e.mixOscB = f(2.0 * v);
       break;
-    case 12:  // "Mx Nois"
+    case kParamMxNois:
       e.mixNoise = f(1.75 * v);
       break;
-    case 13:  // "Ext Inp"
+    case kParamExtInp:
       e.mixExtIn = f(25.0 * v);
       break;
-    case 14:  // "Flt Cut": whole semitones -39..81
+    case kParamFltCut:  // whole semitones -39..81
       e.cutoffNote = f(TruncWhole(120.0 * v) - 39.0);
       UpdateCutoffBase(z);
       break;
-    case 15:  // "Flt Res"
+    case kParamFltRes:
       SetResonance(z, v);
       break;
-    case 16:  // "Flt Env": semitones
+    case kParamFltEnv:  // semitones
       e.filterEnvAmount = f(192.0 * v);
       break;
-    case 17:  // "Flt Kbd"
+    case kParamFltKbd:
       e.filterKeyTrack = f(v);
       UpdateCutoffBase(z);
       break;
-    case 18:  // "Flt Att"
+    case kParamFltAtt:
       e.filterAttackStep =
           f(static_cast<double>(LevelRate(z, 90.7 * v - 5.0)) * e.secondsPerSample);
       break;
-    case 19: {  // "Flt Dec"
+    case kParamFltDec: {
       double c = static_cast<double>(LevelRate(z, 85.0 * v - 3.0)) * e.secondsPerSample;
       e.filterDecayCoef = f(DecayCoefficient(c));
       for (Z8Voice& voice : e.voices) {
@@ -443,7 +443,7 @@ bool ApplyVoiceParameter(Z8Synth& z, int32_t index, double v) {
       }
       break;
     }
-    case 20:  // "Flt Sus"
+    case kParamFltSus:
       e.filterSustain = f(0.98 * v);
       for (Z8Voice& voice : e.voices) {
         if (voice.filterEnvStage != 1) continue;
@@ -452,70 +452,70 @@ bool ApplyVoiceParameter(Z8Synth& z, int32_t index, double v) {
             f(static_cast<double>(voice.filterEnvLevel) - voice.filterEnvTarget);
       }
       break;
-    case 21:  // "Flt Rel": dB
+    case kParamFltRel:  // dB
       e.filterReleaseDb = f(92.7 * v - 10.0);
       UpdateFilterRelease(z);
       break;
-    case 39:  // "OcBFreq"
+    case kParamOcBFreq:
       e.oscBCoarse = f(47.625 * v);
       UpdateOscBBase(e);
       RepitchOscB(z);
       break;
-    case 40:  // "OcBFine": semitones
+    case kParamOcBFine:  // semitones
       e.oscBFine = f(0.935 * v + 0.015);
       RepitchOscB(z);
       break;
-    case 41:  // "OcB Saw"
+    case kParamOcBSaw:
       e.oscBSawLevel = f(v);
       break;
-    case 42:  // "OcB Tri"
+    case kParamOcBTri:
       e.oscBTriLevel = f(v);
       break;
-    case 43:  // "OcB Pls"
+    case kParamOcBPls:
       e.oscBPulseLevel = f(v);
       break;
-    case 44:  // "OcB PW"
+    case kParamOcBPW:
       e.oscBPulseWidth = f(v);
       break;
-    case 45:  // "OcB Low": semitones
+    case kParamOcBLow:  // semitones
       e.oscBLow = f(on ? kOscBLowOn : 0.0);
       RepitchOscB(z);
       break;
-    case 46:  // "OcB Kbd"
+    case kParamOcBKbd:
       e.oscBKeyTrack = f(v);
       UpdateOscBBase(e);
       RepitchOscB(z);
       break;
-    case 47:  // "WM Mix"
+    case kParamWMMix:
       e.wheelModMix = f(v);
       break;
-    case 48:  // "WMOcAFq"
+    case kParamWMOcAFq:
       e.wheelModOscAFreq = f(on ? kWheelModFreqOn : 0.0);
       break;
-    case 49:  // "WMOcBFq"
+    case kParamWMOcBFq:
       e.wheelModOscBFreq = f(on ? kWheelModFreqOn : 0.0);
       break;
-    case 50:  // "WMOcAPW"
+    case kParamWMOcAPW:
       e.wheelModOscAPw = f(on ? kWheelModPwOn : 0.0);
       break;
-    case 51:  // "WMOcBPW"
+    case kParamWMOcBPW:
       e.wheelModOscBPw = f(on ? kWheelModPwOn : 0.0);
       break;
-    case 52:  // "WM Filt": semitones
+    case kParamWMFilt:  // semitones
       e.wheelModFilter = f(on ? kWheelModFilterOn : 0.0);
       break;
-    case 53:  // "Glide": 10^(4 - 3.6 v) semitones per second
+    case kParamGlide:  // 10^(4 - 3.6 v) semitones per second
       e.glideRate = z.Exp2Lookup(
           static_cast<float>(z8model::kIndexPerDb * (80.0 - 72.0 * v) + z8model::kIndexUnity));
       if (e.unisonOn != 0) UpdateGlideStep(z);
       break;
-    case 54:  // "Unisono"
+    case kParamUnisono:
       SetUnison(z, v);
       break;
-    case 55:  // "Amp Att"
+    case kParamAmpAtt:
       e.ampAttackStep = f(static_cast<double>(LevelRate(z, 90.7 * v - 5.0)) * e.secondsPerSample);
       break;
-    case 56: {  // "Amp Dec"
+    case kParamAmpDec: {
       double c = static_cast<double>(LevelRate(z, 85.0 * v - 3.0)) * e.secondsPerSample;
       e.ampDecayCoef = f(DecayCoefficient(c));
       for (Z8Voice& voice : e.voices) {
@@ -523,7 +523,7 @@ bool ApplyVoiceParameter(Z8Synth& z, int32_t index, double v) {
       }
       break;
     }
-    case 57:  // "Amp Sus"
+    case kParamAmpSus:
       e.ampSustain = f(0.95 * v);
       for (Z8Voice& voice : e.voices) {
         if (voice.ampStage != 1) continue;
@@ -531,20 +531,20 @@ bool ApplyVoiceParameter(Z8Synth& z, int32_t index, double v) {
         voice.ampRemainder = f(static_cast<double>(voice.ampLevel) - voice.ampTarget);
       }
       break;
-    case 58:  // "Amp Rel": dB
+    case kParamAmpRel:  // dB
       e.ampReleaseDb = f(92.0 * v - 10.0);
       UpdateAmpRelease(z);
       break;
-    case 59:  // "Release"
+    case kParamRelease:
       e.releaseOn = f(v);
       UpdateAmpRelease(z);
       UpdateFilterRelease(z);
       break;
-    case 60:  // "Velocty"
+    case kParamVelocty:
       e.velocityAmpAmount = f(on ? kVelocityAmpOn : 0.0);
       e.velocityFilterAmount = f(on ? kVelocityFilterOn : 0.0);
       break;
-    case 61:  // "Analog"
+    case kParamAnalog:
       SetAnalog(z, v);
       break;
     default:
