@@ -36,7 +36,9 @@ class TCoreError : public std::exception {
 extern std::atomic<TMessage*> gPendingError;
 // Guarded frees under way on the calling thread: the guard keeps the error that is unwinding
 // this thread's stack, so one thread's clean-up never stops another thread's errors from being
-// recorded. Static TLS: no thread's first use allocates or takes the loader's lock.
+// recorded. On Linux it is static TLS: no thread's first use allocates or takes the loader's
+// lock. The Windows build emulates thread-locals (module/emutls_win32.cpp): there a thread's
+// first use allocates its copy once.
 extern thread_local constinit int32_t gCleanupDepth [[gnu::tls_model("initial-exec")]];
 extern TMessage gTitleMessage;
 extern TMessage gRangeMessage;
